@@ -5,8 +5,8 @@
 // made each time the menu joins the widget tree (as top-level widgets above it) and go when
 // it leaves. Until a profile is current they stay hidden: the menu has the profiles loaded
 // and, when that leaves nobody to play as, sends the player to the name entry first. The
-// menu opens and closes its own high-score table; the profile selection belongs to the
-// application. While either is up the buttons are hidden.
+// menu opens and closes its own high-score table and game selection; the profile selection
+// belongs to the application. While any of them is up the buttons are hidden.
 
 #include "game/screens/BasicMenu.h"
 #include "game/screens/MenuItem.h"
@@ -20,9 +20,11 @@ class Graphics;
 class WidgetManager;
 } // namespace Zest
 
+class HabitatIndexHost;
 class HighScoresDisplayWidget;
 class ProfileHost;
 class ScreenNavigationHost;
+class SelectGameMenu;
 class TextStyleHost;
 
 class MainMenu : public BasicMenu {
@@ -39,26 +41,26 @@ public:
     static constexpr int32_t kChangeProfileX = 28;
     static constexpr int32_t kChangeProfileY = 309;
     static constexpr int32_t kChangeProfileNarrowing = 20;
-    // The habitat a new adventure starts in.
-    static constexpr int32_t kFirstHabitatIndex = 0;
     // The overlay priority of the scan lines: above every screen of the menu.
     static constexpr int32_t kScanLinePriority = 100;
 
     // The hosts must outlive the menu. The labels are looked up in the string table here.
-    MainMenu(ProfileHost* profiles, ScreenNavigationHost* navigation, const TextStyleHost* textStyle);
-    // The high-score table, when still open, leaves the widget manager and is deleted after
-    // the current update.
+    MainMenu(ProfileHost* profiles, ScreenNavigationHost* navigation, const TextStyleHost* textStyle,
+             const HabitatIndexHost* habitats);
+    // The high-score table and the game selection, when still open, leave the widget manager
+    // and are deleted after the current update.
     ~MainMenu() override;
 
     // Makes the buttons; while no profile is current they are hidden at once.
     void AddedToManager(Zest::WidgetManager* manager) override;
-    // The buttons and an open high-score table leave with the menu and are deleted after
-    // the current update.
+    // The buttons, an open high-score table and an open game selection leave with the menu
+    // and are deleted after the current update.
     void RemovedFromManager(Zest::WidgetManager* manager) override;
     // The profile check.
     void Update() override;
     void Draw(Zest::Graphics* g) override;
-    // The scan lines over everything, unless the name entry draws its own.
+    // The scan lines over everything, unless the name entry or the game selection draws its
+    // own.
     void DrawOverlay(Zest::Graphics* g) override;
 
     // Hides every button (no pictures, not visible, no sounds); they stay in the menu.
@@ -72,8 +74,14 @@ public:
     // The table's back button: the buttons come back and the table goes.
     void CloseHighScores();
 
-    // The Start adventure button: the current player's adventure starts over, in the first
-    // habitat. The main menu is hidden while the game runs.
+    // Hides the buttons and opens the game selection, centred on the screen. Nothing when it
+    // is open already.
+    void OpenSelectGameMenu();
+    // The game selection's way out: the buttons come back and the selection goes, deleted
+    // after the current update. Nothing when it is closed.
+    void CloseSelectGameMenu();
+
+    // The Start adventure button: the game selection.
     void OnStartAdventure();
     // The change-profile button: hides the buttons and opens the profile selection.
     void OnChangeProfile();
@@ -84,6 +92,7 @@ public:
     ProfileHost* mProfiles;
     ScreenNavigationHost* mNavigation;
     const TextStyleHost* mTextStyle;
+    const HabitatIndexHost* mHabitats;
     // The large buttons' actions and texts, index for index. An empty action leaves the
     // button with the item's own, which does nothing: its screen is not there yet.
     std::vector<MenuItem::Action> mActions;
@@ -91,6 +100,8 @@ public:
     int32_t mMenuState = MENU_SHOWN;
     // Owned; null while the table is closed.
     HighScoresDisplayWidget* mHighScores = nullptr;
+    // Owned; null while the game selection is closed.
+    SelectGameMenu* mSelectGameMenu = nullptr;
 
 private:
     void CreateLargeButtons();
@@ -98,8 +109,10 @@ private:
     // Sets what every button of the menu shares: font, centred label, colours, fade-in.
     void SetUpButton(MenuItem& button, const std::string& label, int32_t labelY) const;
     void AddButton(MenuItem* button);
-    // Takes an open high-score table out of the widget tree and queues its deletion.
+    // Take an open high-score table or game selection out of the widget tree and queue its
+    // deletion.
     void ReleaseHighScores();
+    void ReleaseSelectGameMenu();
     // Large buttons get their pictures back on EnableItems; the change-profile button has
     // none. They are told apart by width, as the change-profile button is narrower.
     static bool IsLargeButton(const MenuItem& item);
