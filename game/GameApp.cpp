@@ -99,6 +99,9 @@ void GameApp::Init()
     ZestAppBase::Init();
     if (mShutDown)
         return;
+    // A demo deals the tiles of its recording.
+    if (mRecordingDemo || mPlayingDemo)
+        mRandom.Seed(mRandomSeed);
     CreateDataFolder();
     LoadPlayerFiles();
 
@@ -130,6 +133,9 @@ void GameApp::CreateDataFolder()
     if (base.empty())
         base = Zest::GetCurrentDir();
     mDataFolder = Zest::AddTrailingSlash(base) + kDataFolderName + "\\";
+    // A replay writes nothing: its saves come from the recording.
+    if (mPlayingDemo)
+        return;
     Zest::CreateDirectories(mDataFolder);
     if (!Zest::AllowAllAccess(mDataFolder) || !CanCreateFileIn(mDataFolder))
         ShowErrorPopup(kNoDataAccessMessage);

@@ -1,5 +1,7 @@
 #include "game/SaveFiles.h"
 
+#include "framework/app/ZestAppBase.h"
+#include "framework/app/common/Assert.h"
 #include "framework/app/common/Buffer.h"
 #include "framework/app/common/FileHelpers.h"
 #include "framework/resources/PakFile.h"
@@ -21,10 +23,51 @@ struct FileCloser {
     void operator()(FILE* file) const { std::fclose(file); }
 };
 
+// The application's synchronised operations, so that a demo records the save files and its
+// replay reads them from the demo and writes none; a program without an application (the
+// tools, the stores' own tests) reaches the disk directly.
+SaveFileRead ReadThroughApplication(Zest::ZestAppBase& app, const std::string& path, const size_t limit,
+                                    std::vector<uint8_t>* bytes, bool* complete)
+{
+    ZEST_ASSERT(limit < static_cast<size_t>(Zest::Buffer::kMaxBytes));
+    if (!app.CheckFileExists(path))
+        return SaveFileRead::Missing;
+    Zest::Buffer buffer;
+    if (!app.ReadFileToBuffer(path, &buffer, false, static_cast<int32_t>(limit)))
+        return SaveFileRead::Unreadable;
+    const auto length = static_cast<size_t>(buffer.GetDataLen());
+    *complete = length <= limit;
+    bytes->assign(buffer.GetDataPtr(), buffer.GetDataPtr() + std::min(length, limit));
+    return SaveFileRead::Read;
+}
+
+bool MoveFileAsideOnDisk(const std::string& folder, const std::string& fileName, std::string* asideName)
+{
+    for (int32_t number = 0; number <= kMaxSetAsideNumber; ++number) {
+        std::string name = fileName + ".damaged";
+        if (number > 0)
+            name += "." + std::to_string(number);
+        if (Win32::MoveFileA((folder + fileName).c_str(), (folder + name).c_str())) {
+            *asideName = name;
+            return true;
+        }
+        const Win32::DWORD error = Win32::GetLastError();
+        if (error == Win32::ERROR_FILE_NOT_FOUND || error == Win32::ERROR_PATH_NOT_FOUND) {
+            asideName->clear();
+            return true;
+        }
+        if (error != Win32::ERROR_ALREADY_EXISTS)
+            return false;
+    }
+    return false;
+}
+
 } // namespace
 
 SaveFileRead ReadSaveFile(const std::string& path, const size_t limit, std::vector<uint8_t>* bytes, bool* complete)
 {
+    if (Zest::ZestAppBase* const app = Zest::GetZestApp())
+        return ReadThroughApplication(*app, path, limit, bytes, complete);
     errno = 0;
     const std::unique_ptr<FILE, FileCloser> file(Zest::OpenSystemFile(path.c_str(), "rb"));
     if (!file)
@@ -49,27 +92,26 @@ SaveFileRead ReadSaveFile(const std::string& path, const size_t limit, std::vect
 
 bool MoveFileAside(const std::string& folder, const std::string& fileName, std::string* asideName)
 {
-    for (int32_t number = 0; number <= kMaxSetAsideNumber; ++number) {
-        std::string name = fileName + ".damaged";
-        if (number > 0)
-            name += "." + std::to_string(number);
-        if (Win32::MoveFileA((folder + fileName).c_str(), (folder + name).c_str())) {
-            *asideName = name;
-            return true;
-        }
-        const Win32::DWORD error = Win32::GetLastError();
-        if (error == Win32::ERROR_FILE_NOT_FOUND || error == Win32::ERROR_PATH_NOT_FOUND) {
-            asideName->clear();
-            return true;
-        }
-        if (error != Win32::ERROR_ALREADY_EXISTS)
-            return false;
-    }
-    return false;
+    Zest::ZestAppBase* const app = Zest::GetZestApp();
+    if (app == nullptr)
+        return MoveFileAsideOnDisk(folder, fileName, asideName);
+    // A replay moves nothing and takes the recorded outcome.
+    bool moved = !app->mPlayingDemo && MoveFileAsideOnDisk(folder, fileName, asideName);
+    app->SyncDemoBool(moved);
+    app->SyncDemoString(*asideName);
+    return moved;
 }
 
 bool WriteSaveFile(const std::string& path, const Zest::Buffer& buffer)
 {
+    Zest::ZestAppBase* const app = Zest::GetZestApp();
+    if (app != nullptr) {
+        if (!app->WriteFileFromBuffer(path, buffer))
+            return false;
+        if (!app->mPlayingDemo)
+            Zest::AllowAllAccess(path);
+        return true;
+    }
     if (buffer.HasFailed() ||
         !Zest::WriteFileAtomically(path, buffer.GetDataPtr(), static_cast<size_t>(buffer.GetDataLen())))
         return false;

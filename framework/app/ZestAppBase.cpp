@@ -87,6 +87,8 @@ ZestAppBase::~ZestAppBase()
     WaitForLoadingThread();
     ShowRequestedPopups();
     Confirm3DSetting();
+    // After the last recorded operation (the 3D setting above).
+    SaveDemoFile();
 
     if (mHiddenWindow != nullptr) {
         Win32::SetWindowLongPtrA(mHiddenWindow, Win32::GWL_USERDATA, 0);

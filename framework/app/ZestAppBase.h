@@ -11,6 +11,7 @@
 // it. Everything runs on the main thread except LoadingThreadProc (the loading thread) and
 // the cursor thread; the fields those threads share with the main thread are atomic.
 
+#include "framework/app/common/Buffer.h"
 #include "framework/app/common/CritSection.h"
 #include "framework/app/common/Ratio.h"
 #include "framework/graphics/AppInterface.h"
@@ -40,6 +41,7 @@ namespace Zest {
 class Buffer;
 class DDImage;
 class DDInterface;
+class DemoToolWindow;
 class Image;
 class MemoryImage;
 class MusicInterface;
@@ -55,6 +57,12 @@ struct QueuedMessage {
     uint32_t mMessage;
     uint32_t mWParam;
     uint32_t mLParam;
+};
+
+// A named position in a demo: the fixed update it stands at.
+struct DemoMarker {
+    std::string mName;
+    int32_t mUpdate = 0;
 };
 
 // A widget waiting to be deleted once the update nesting has unwound to mDepth.
@@ -229,6 +237,10 @@ public:
                                      Win32::LPARAM lParam);
     // Hands the oldest queued message on; true while more remain.
     bool DispatchDeferredMessage();
+    // Hands a button press or release at (x, y) to the manager (nothing for other mouse
+    // messages): a press takes the mouse capture, the release of the last held button
+    // gives it back.
+    static void PassMouseButton(WidgetManager& manager, const QueuedMessage& message, int x, int y);
     void UpdateActiveState();
     void ClearKeysDown();
 
@@ -254,6 +266,9 @@ public:
     // The 3D test ran and found neither a reason against 3D nor a warning.
     bool Is3DRecommended();
     void Set3DEnabled(bool enabled, bool reinitialize);
+    // Takes the display's refresh rate over (a replay keeps the recorded one) and records
+    // the display mode while a demo records.
+    void SyncRefreshRate();
     // Frees the shared images nobody refers to any more; after every fixed update.
     void ReleaseUnusedSharedImages();
 
@@ -271,6 +286,8 @@ public:
 
     // Values in the settings store under "SOFTWARE" + mRegistryKeyName, and save files.
     // Every failure is a false result; a failed write leaves the old value or file whole.
+    // While a demo records, each result (and the data read) goes into the demo; while one
+    // plays, nothing is touched and the recorded result comes back.
     bool WriteRegValue(const std::string& name, uint32_t type, const uint8_t* data, uint32_t length);
     bool WriteRegString(const std::string& name, const std::string& text);
     bool WriteRegInteger(const std::string& name, int32_t value);
@@ -283,9 +300,41 @@ public:
     // Writes a file of the operating system, making missing folders.
     bool WriteFileBytes(const std::string& path, const uint8_t* data, int32_t length);
     bool WriteFileFromBuffer(const std::string& path, const Buffer& buffer);
-    // Reads the whole file, from the archive or the disk.
-    bool ReadFileToBuffer(const std::string& path, Buffer* buffer, bool direct = false);
+    // Reads the whole file, from the archive or the disk; at most maxBytes + 1 bytes, so
+    // that a caller with a size limit can tell a longer file. `direct` reads the real file
+    // also while a demo plays, and records nothing.
+    bool ReadFileToBuffer(const std::string& path, Buffer* buffer, bool direct = false,
+                          int32_t maxBytes = Buffer::kMaxBytes - 1);
+    // Whether the file is there, in the archive or on the disk, readable or not.
     bool CheckFileExists(const std::string& path);
+
+    // Demos (the file, the event stream and the playback tools).
+    // Reads mDemoFileName; false with the message when it cannot be played.
+    bool LoadDemoFile(std::string& error);
+    // Writes the recorded demo as mDemoFileName (nothing unless recording).
+    void SaveDemoFile();
+    // The highest number of the files prefix + N + ".dmo" in the application-data folder,
+    // 0 when there is none; with deleteOldest, deletes the lowest once keepCount are there.
+    int32_t DemoFileNumbers(const std::string& prefix, int32_t keepCount, bool deleteOldest);
+    // Recording: the gap part of an event header up to mFixedUpdateCount.
+    void WriteDemoTimingBlock();
+    // Playing: reads the next header when the last one was used; whether the current
+    // header belongs to the current update.
+    bool ReadDemoTimingBlock();
+    // Playing: acts on the recorded input of the current update.
+    void ReplayDemoInput();
+    // Recording: keeps the buffer's bytes in the demo; playing: replaces them by the
+    // recorded ones.
+    void SyncDemoBuffer(Buffer& buffer);
+    void SyncDemoString(std::string& text);
+    void SyncDemoBool(bool& value);
+    // True once the replay has read all of its stream; from then on the run goes on live.
+    bool IsDemoStreamEnded() const { return mDemoStreamEnded; }
+    // The playback tools: the list of markers ahead and the jump to a time before the end,
+    // each in a window of its own over the stopped replay; and silencing the volumes.
+    void ShowMarkerListDialog();
+    void ShowDemoJumpDialog();
+    void ToggleVolumes();
 
     // What the drawing code and the display need of the application.
     void RegisterImage(MemoryImage* image) override;
@@ -440,7 +489,14 @@ public:
     int32_t mDemoLength = 0;
     std::atomic<int32_t> mDemoMouseX = 0;
     std::atomic<int32_t> mDemoMouseY = 0;
-    int32_t mLastDemoEventUpdate = -1;
+    // The event stream, and the header being read while playing.
+    Buffer mDemoBuffer;
+    int32_t mLastDemoEventUpdate = 0;
+    bool mDemoHeaderPending = true;
+    bool mDemoEventIsInput = false;
+    int32_t mDemoEventCode = 0;
+    bool mDemoStreamEnded = false;
+    std::vector<DemoMarker> mDemoMarkers;
     bool mDemoLoadingCompleted = false;
     bool mDebugKeysEnabled = false;
     bool mAllowMaximize = false;
@@ -477,13 +533,42 @@ private:
     // Appends a message to the queue under its rules; false when it was dropped.
     bool QueueMessage(Win32::HWND window, uint32_t message, Win32::WPARAM wParam, Win32::LPARAM lParam);
     void HandlePlaybackKey(uint32_t key);
+    // The tool a playback key asked for, opened by the main loop outside the window
+    // procedure.
+    enum class PlaybackTool { None, MarkerList, JumpDialog };
+    PlaybackTool mRequestedPlaybackTool = PlaybackTool::None;
+    void OpenRequestedPlaybackTool();
+    void RunPlaybackToolWindow(DemoToolWindow& tool);
+    bool mPlaybackToolOpen = false;
+    // Recording: the header of a system or input event at the current update.
+    void RecordDemoSystemEvent(int32_t code);
+    void RecordDemoInputEvent(int32_t code);
+    // Recording: the events of a window message about to be handed on.
+    void RecordDemoMessage(const QueuedMessage& message);
+    void RecordDemoMousePosition(int x, int y);
+    // Playing: whether a synchronised operation gets its answer from the stream (not after a
+    // user close or the stream's end); when it does, its header has been taken.
+    bool TakeDemoAnswer();
+    // Playing: a length read from the stream, false (and the stream ended) when the bits
+    // left cannot hold that many bytes.
+    bool ReadDemoLength(int32_t* length);
+    void EndDemoStream(const std::string& reason);
+    bool ReplayRegistryRead(uint32_t* type, uint8_t* data, uint32_t* length);
+    // Playing: the display mode recorded at start-up.
+    void ReadDemoDisplayMode();
     void DispatchMouseMessage(const QueuedMessage& message);
     void DispatchKeyDown(const QueuedMessage& message);
     void HandleTimerMessage();
     // The frame timing's update step (state 1) and after-an-update step (state 2).
     // After a fixed update: the extra updates that vertical-sync timing owes, then the
     // smooth update.
-    void RunFractionalUpdates(float fraction);
+    // False when a replayed update had to wait; the frame is then unfinished, and its
+    // remaining updates and smooth update run at the next step that may update.
+    bool RunFractionalUpdates(float fraction);
+    bool FastForward();
+    bool IsSeeking() const;
+    bool mFrameUnfinished = false;
+    uint32_t mLastFastForwardDrawTick = 0;
     void CheckVSyncTiming(uint32_t now);
     void RecoverDisplay();
     bool HandleScreenSaverMessage(Win32::HWND window, uint32_t message, Win32::WPARAM wParam);

@@ -8,19 +8,20 @@
 #include "framework/app/common/FileHelpers.h"
 #include "platform/win32/Process.h"
 
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 namespace Zest {
 namespace {
 
-// A drive path ("C:...") or one below a top folder ("..\...") stays as it is; any other
-// name lives in the application-data folder.
-std::string MakeAbsolute(const std::string& fileName)
+// How many numbered demos -recnum keeps when its count is missing or not positive.
+constexpr int32_t kDefaultDemosKept = 5;
+
+std::string NumberedDemoName(const std::string& prefix, const int32_t number)
 {
-    if (fileName.size() >= 2 && (fileName[1] == ':' || (fileName.size() >= 3 && fileName[2] == '\\')))
-        return fileName;
-    return GetAppDataFolder() + fileName;
+    return prefix + std::to_string(number) + ".dmo";
 }
 
 } // namespace
@@ -77,16 +78,23 @@ void ZestAppBase::HandleCommandLineParam(const std::string& name, const std::str
     if (name == "-play") {
         mPlayingDemo = true;
     } else if (name == "-recnum") {
+        int32_t kept = std::atoi(value.c_str());
+        if (kept <= 0)
+            kept = kDefaultDemosKept;
+        mDemoFileName = InAppDataFolder(NumberedDemoName(mDemoPrefix, DemoFileNumbers(mDemoPrefix, kept, true) + 1));
         mRecordingDemo = true;
         mPlayingDemo = false;
     } else if (name == "-playnum") {
+        // 1 is the newest demo, 2 the one before it.
+        const int32_t back = std::max(std::atoi(value.c_str()) - 1, 0);
+        mDemoFileName = InAppDataFolder(NumberedDemoName(mDemoPrefix, DemoFileNumbers(mDemoPrefix, back, false) - back));
         mRecordingDemo = false;
         mPlayingDemo = true;
     } else if (name == "-record") {
         mRecordingDemo = true;
         mPlayingDemo = false;
     } else if (name == "-demofile") {
-        mDemoFileName = MakeAbsolute(value);
+        mDemoFileName = InAppDataFolder(value);
     } else if (name == "-crash") {
         // A crash on purpose, to see the crash report.
         std::raise(SIGSEGV);

@@ -9,6 +9,7 @@
 
 #include "framework/app/ZestAppBase.h"
 
+#include "framework/app/DemoEventCodes.h"
 #include "framework/app/PopupRequests.h"
 #include "framework/app/common/Assert.h"
 #include "framework/app/common/MainThread.h"
@@ -16,6 +17,7 @@
 #include "framework/directx/DDImage.h"
 #include "framework/directx/DDInterface.h"
 #include "framework/sound/MusicInterface.h"
+#include "framework/sound/SoundManager.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/win32/Clock.h"
@@ -64,6 +66,10 @@ bool ZestAppBase::UpdateStep(bool* updated)
             Win32::DispatchMessageA(&message);
         }
         ShowRequestedPopups();
+        if (mPlayingDemo) {
+            OpenRequestedPlaybackTool();
+            ReplayDemoInput();
+        }
         DispatchDeferredMessage();
         if (mDeferredMessages.empty())
             mStepState = StepState::MayUpdate;
@@ -102,6 +108,19 @@ bool ZestAppBase::ProcessFrame(const bool allowSleep)
     if (mVSyncTiming) {
         step = 1000.0 / mRefreshRate / mUpdateMultiplier;
         fraction = static_cast<float>(1000.0 / (mFrameTime * mRefreshRate));
+    }
+
+    if (IsSeeking()) {
+        if (FastForward()) {
+            // The next step reads the messages (the playback keys among them).
+            mStepState = StepState::Finished;
+            return true;
+        }
+    } else if (mFastForwardMuted) {
+        mFastForwardMuted = false;
+        if (mSoundManager != nullptr)
+            mSoundManager->StopAllSounds();
+        Unmute(true);
     }
 
     if (mUpdatesPaused || mUpdateMultiplier <= 0) {
@@ -150,15 +169,23 @@ bool ZestAppBase::ProcessFrame(const bool allowSleep)
                 drawStep = true;
             } else {
                 CheckVSyncTiming(now);
-                if (TryFixedUpdate())
+                if (mFrameUnfinished || TryFixedUpdate()) {
                     mStepState = StepState::UpdateRan;
-                mUpdatedSinceDraw = true;
+                    mUpdatedSinceDraw = true;
+                } else if (mPlayingDemo) {
+                    // A replay waits for the loading: the step ends, so that the messages
+                    // are read again, and sleeps a frame instead of spinning.
+                    ResetPendingTime();
+                    drawStep = true;
+                } else {
+                    mUpdatedSinceDraw = true;
+                }
             }
         }
     } else if (mStepState == StepState::UpdateRan) {
         mStepState = StepState::Finished;
-        RunFractionalUpdates(fraction);
-        mPendingTime = vsyncActive ? std::max(0.0, mPendingTime - step - 0.2) : mPendingTime - step;
+        if (RunFractionalUpdates(fraction))
+            mPendingTime = vsyncActive ? std::max(0.0, mPendingTime - step - 0.2) : mPendingTime - step;
     }
 
     if (drawStep) {
@@ -167,7 +194,9 @@ bool ZestAppBase::ProcessFrame(const bool allowSleep)
         if (mUpdatedSinceDraw) {
             DrawFrame();
         } else {
-            const int32_t wait = static_cast<int32_t>(step - mPendingTime);
+            // A part of a millisecond still owed is slept as a whole one: truncated, it
+            // would leave the loop spinning until the clock moves on.
+            const int32_t wait = static_cast<int32_t>(std::ceil(step - mPendingTime));
             if (wait > 0) {
                 if (!allowSleep)
                     return false;
@@ -194,19 +223,62 @@ bool ZestAppBase::ProcessFrame(const bool allowSleep)
     return true;
 }
 
-void ZestAppBase::RunFractionalUpdates(const float fraction)
+bool ZestAppBase::RunFractionalUpdates(const float fraction)
 {
-    mStepFraction += fraction - 1.0;
+    if (!mFrameUnfinished)
+        mStepFraction += fraction - 1.0;
     DeleteDeferredWidgets();
     while (mStepFraction >= 1.0) {
+        ReplayDemoInput();
         ++mUpdatesSinceDraw;
-        if (!TryFixedUpdate())
-            break;
+        if (!TryFixedUpdate()) {
+            // The frame's remaining updates and its smooth update run together once the
+            // replay may go on, so that it repeats the recording's sequence of updates.
+            mFrameUnfinished = true;
+            return false;
+        }
         DeleteDeferredWidgets();
         mStepFraction -= 1.0;
     }
+    mFrameUnfinished = false;
     RunSmoothUpdate(fraction);
     DeleteDeferredWidgets();
+    return true;
+}
+
+// A seek ends at its target, or at the end of the recorded stream, after which the run goes
+// on live.
+bool ZestAppBase::IsSeeking() const
+{
+    return mPlayingDemo && !mDemoStreamEnded && (mFixedUpdateCount < mSeekTargetUpdate || mSeekToEnd);
+}
+
+// Runs replayed updates without drawing until the seek target; true when the frame ends
+// here. Sound is muted meanwhile and the screen drawn at most once a second.
+bool ZestAppBase::FastForward()
+{
+    if (!mFastForwardMuted && !mSeekDrawOnReach) {
+        mFastForwardMuted = true;
+        Mute(true);
+    }
+    const float fraction = mVSyncTiming ? static_cast<float>(1000.0 / (mFrameTime * mRefreshRate)) : 1.0f;
+    while (IsSeeking()) {
+        ResetPendingTime();
+        const int32_t updatesBefore = mFixedUpdateCount;
+        ReplayDemoInput();
+        if (mFrameUnfinished || TryFixedUpdate())
+            RunFractionalUpdates(fraction);
+        if (mFixedUpdateCount == updatesBefore || mShutDown)
+            return true;
+        const uint32_t now = Win32::GetTickCount();
+        if (now - mLastFastForwardDrawTick >= 1000 || mSeekDrawOnReach) {
+            mSeekDrawOnReach = false;
+            mLastFastForwardDrawTick = now;
+            DrawFrame();
+            return true;
+        }
+    }
+    return false;
 }
 
 // Vertical-sync timing is wrong when a second's worth of updates keeps arriving in well
@@ -248,12 +320,33 @@ bool ZestAppBase::TryFixedUpdate()
 {
     if (mIdleFrozen)
         return false;
-    if (mLoadingThreadDone && !mLoadingCompleted) {
+    // A replay hands the loading over at the update the recording did (its stream ended,
+    // the run goes on live).
+    const bool replaying = mPlayingDemo && !mDemoStreamEnded;
+    if (mLoadingThreadDone && !mLoadingCompleted && (!replaying || mDemoLoadingCompleted)) {
         ZEST_ASSERT(IsMainThread());
         Win32::SetThreadPriority(Win32::GetCurrentThread(), Win32::THREAD_PRIORITY_NORMAL);
         mLoadingCompleted = true;
         mYieldToLoading = false;
+        // Recorded first: what the hand-over does may itself be recorded.
+        if (mRecordingDemo)
+            RecordDemoSystemEvent(kDemoLoadingCompleted);
         OnLoadingThreadCompleted();
+    }
+    // The real loading must catch up with the recorded one (also when that was the
+    // stream's last event), and the events of this update must be replayed before it runs.
+    if (mPlayingDemo && mLoadingCompleted != mDemoLoadingCompleted && (mDemoLoadingCompleted || !mDemoStreamEnded))
+        return false;
+    if (mPlayingDemo && !mDemoStreamEnded) {
+        if (mFixedUpdateCount == mLastDemoEventUpdate) {
+            // An answer recorded before this update that no operation of this run asked
+            // for: the run has left the recording, and goes on live rather than wait.
+            if (!mDemoHeaderPending && !mDemoEventIsInput && IsDemoAnswerCode(mDemoEventCode))
+                EndDemoStream("an operation recorded at update " + std::to_string(mFixedUpdateCount) +
+                              " was not made by the replay");
+            else
+                return false;
+        }
     }
     RunFixedUpdate();
     return true;

@@ -327,16 +327,18 @@ void ZestAppBase::CopyToClipboard(const std::string& text)
 std::string ZestAppBase::GetClipboardText()
 {
     std::string text;
-    if (mPlayingDemo || !Win32::OpenClipboard(mMainWindow))
-        return text;
-    const Win32::HANDLE data = Win32::GetClipboardData(Win32::CF_TEXT);
-    if (data != nullptr) {
-        const auto* chars = static_cast<const char*>(Win32::GlobalLock(data));
-        if (chars != nullptr)
-            text.assign(chars, strnlen(chars, Win32::GlobalSize(data)));
-        Win32::GlobalUnlock(data);
+    if (!mPlayingDemo && Win32::OpenClipboard(mMainWindow)) {
+        const Win32::HANDLE data = Win32::GetClipboardData(Win32::CF_TEXT);
+        if (data != nullptr) {
+            const auto* chars = static_cast<const char*>(Win32::GlobalLock(data));
+            if (chars != nullptr)
+                text.assign(chars, strnlen(chars, Win32::GlobalSize(data)));
+            Win32::GlobalUnlock(data);
+        }
+        Win32::CloseClipboard();
     }
-    Win32::CloseClipboard();
+    // A replay pastes what the recording pasted.
+    SyncDemoString(text);
     return text;
 }
 

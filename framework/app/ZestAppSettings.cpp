@@ -4,10 +4,13 @@
 
 #include "framework/app/ZestAppBase.h"
 
+#include "framework/app/DemoEventCodes.h"
+#include "framework/app/common/Assert.h"
 #include "framework/app/common/Buffer.h"
 #include "framework/app/common/FileHelpers.h"
 #include "framework/app/common/PathHelpers.h"
 #include "framework/resources/PakFile.h"
+#include "platform/win32/Files.h"
 #include "platform/win32/Registry.h"
 
 #include <algorithm>
@@ -48,6 +51,29 @@ public:
     Win32::HKEY mKey = nullptr;
 };
 
+// At most `limit` bytes from the start of the file, through the archive-aware calls, so
+// that files inside the archive are found too.
+bool ReadFileHead(const std::string& path, const size_t limit, std::vector<uint8_t>* bytes)
+{
+    PakFileHandle* file = PakFOpen(path.c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    bytes->clear();
+    uint8_t chunk[65536];
+    bool failed = false;
+    while (bytes->size() < limit) {
+        const size_t want = std::min(sizeof(chunk), limit - bytes->size());
+        const size_t count = PakFRead(chunk, 1, static_cast<int>(want), file);
+        bytes->insert(bytes->end(), chunk, chunk + count);
+        if (count < want) {
+            failed = PakFEof(file) == 0;
+            break;
+        }
+    }
+    PakFClose(file);
+    return !failed;
+}
+
 } // namespace
 
 bool ZestAppBase::WriteRegValue(const std::string& name, const uint32_t type, const uint8_t* data,
@@ -55,17 +81,28 @@ bool ZestAppBase::WriteRegValue(const std::string& name, const uint32_t type, co
 {
     if (mRegistryKeyName.empty())
         return false;
+    if (mPlayingDemo) {
+        // After the user closed the window (or the stream ended) writes succeed unseen.
+        if (!TakeDemoAnswer())
+            return true;
+        return mDemoBuffer.ReadBits(1, false) != 0;
+    }
     const RegistryLocation location = LocateValue(mRegistryKeyName, name);
     OpenKey key;
-    if (Win32::RegOpenKeyExA(Win32::HKEY_CURRENT_USER, location.mKeyPath.c_str(), 0, Win32::KEY_WRITE, &key.mKey) !=
-            Win32::ERROR_SUCCESS &&
-        Win32::RegCreateKeyExA(Win32::HKEY_CURRENT_USER, location.mKeyPath.c_str(), 0, nullptr,
-                               Win32::REG_OPTION_NON_VOLATILE, Win32::KEY_ALL_ACCESS, nullptr, &key.mKey,
-                               nullptr) != Win32::ERROR_SUCCESS)
-        return false;
     // A value that could not be stored is a failed write: the caller must not believe the
     // setting was kept.
-    return Win32::RegSetValueExA(key.mKey, location.mValueName.c_str(), 0, type, data, length) == Win32::ERROR_SUCCESS;
+    const bool written =
+        (Win32::RegOpenKeyExA(Win32::HKEY_CURRENT_USER, location.mKeyPath.c_str(), 0, Win32::KEY_WRITE,
+                              &key.mKey) == Win32::ERROR_SUCCESS ||
+         Win32::RegCreateKeyExA(Win32::HKEY_CURRENT_USER, location.mKeyPath.c_str(), 0, nullptr,
+                                Win32::REG_OPTION_NON_VOLATILE, Win32::KEY_ALL_ACCESS, nullptr, &key.mKey,
+                                nullptr) == Win32::ERROR_SUCCESS) &&
+        Win32::RegSetValueExA(key.mKey, location.mValueName.c_str(), 0, type, data, length) == Win32::ERROR_SUCCESS;
+    if (mRecordingDemo) {
+        RecordDemoSystemEvent(kDemoRegistryWrite);
+        mDemoBuffer.WriteBits(written ? 1 : 0, 1);
+    }
+    return written;
 }
 
 bool ZestAppBase::WriteRegString(const std::string& name, const std::string& text)
@@ -85,18 +122,50 @@ bool ZestAppBase::ReadRegValue(const std::string& name, uint32_t* type, uint8_t*
 {
     if (mRegistryKeyName.empty())
         return false;
+    if (mPlayingDemo)
+        return ReplayRegistryRead(type, data, length);
     const RegistryLocation location = LocateValue(mRegistryKeyName, name);
     OpenKey key;
-    if (Win32::RegOpenKeyExA(Win32::HKEY_CURRENT_USER, location.mKeyPath.c_str(), 0, Win32::KEY_READ, &key.mKey) !=
-        Win32::ERROR_SUCCESS)
-        return false;
     Win32::DWORD valueType = 0;
     Win32::DWORD size = *length;
-    if (Win32::RegQueryValueExA(key.mKey, location.mValueName.c_str(), nullptr, &valueType, data, &size) !=
-        Win32::ERROR_SUCCESS)
+    const bool read = Win32::RegOpenKeyExA(Win32::HKEY_CURRENT_USER, location.mKeyPath.c_str(), 0, Win32::KEY_READ,
+                                           &key.mKey) == Win32::ERROR_SUCCESS &&
+                      Win32::RegQueryValueExA(key.mKey, location.mValueName.c_str(), nullptr, &valueType, data,
+                                              &size) == Win32::ERROR_SUCCESS;
+    if (mRecordingDemo) {
+        RecordDemoSystemEvent(kDemoRegistryRead);
+        mDemoBuffer.WriteBits(read ? 1 : 0, 1);
+        if (read) {
+            mDemoBuffer.WriteLong(static_cast<int32_t>(valueType));
+            mDemoBuffer.WriteLong(static_cast<int32_t>(size));
+            mDemoBuffer.WriteBytes(data, static_cast<int32_t>(size));
+        }
+    }
+    if (!read)
         return false;
     *type = valueType;
     *length = size;
+    return true;
+}
+
+bool ZestAppBase::ReplayRegistryRead(uint32_t* type, uint8_t* data, uint32_t* length)
+{
+    if (!TakeDemoAnswer() || mDemoBuffer.ReadBits(1, false) == 0)
+        return false;
+    const auto recordedType = static_cast<uint32_t>(mDemoBuffer.ReadLong());
+    int32_t recordedLength = 0;
+    if (!ReadDemoLength(&recordedLength))
+        return false;
+    // A value longer than the caller's buffer cannot come from this program's recording;
+    // its bytes are passed over so that the stream stays in step.
+    if (static_cast<uint32_t>(recordedLength) > *length) {
+        for (int32_t i = 0; i < recordedLength; ++i)
+            mDemoBuffer.ReadByte();
+        return false;
+    }
+    mDemoBuffer.ReadBytes(data, recordedLength);
+    *type = recordedType;
+    *length = static_cast<uint32_t>(recordedLength);
     return true;
 }
 
@@ -123,7 +192,9 @@ bool ZestAppBase::ReadRegBoolean(const std::string& name, bool* value)
 
 void ZestAppBase::EraseRegValue(const std::string& name)
 {
-    if (mRegistryKeyName.empty())
+    // A replay leaves the user's settings as it found them: the value it would erase is
+    // one that its recorded run wrote back, and the replay's writes reach nothing.
+    if (mRegistryKeyName.empty() || mPlayingDemo)
         return;
     const RegistryLocation location = LocateValue(mRegistryKeyName, name);
     OpenKey key;
@@ -134,24 +205,56 @@ void ZestAppBase::EraseRegValue(const std::string& name)
 
 bool ZestAppBase::WriteFileBytes(const std::string& path, const uint8_t* data, const int32_t length)
 {
-    if (length < 0)
-        return false;
-    CreateDirectories(GetFileDir(path));
-    return WriteFileAtomically(path, data, static_cast<size_t>(length));
+    if (mPlayingDemo) {
+        if (!TakeDemoAnswer())
+            return true;
+        return mDemoBuffer.ReadBits(1, false) != 0;
+    }
+    bool written = false;
+    if (length >= 0) {
+        CreateDirectories(GetFileDir(path));
+        written = WriteFileAtomically(path, data, static_cast<size_t>(length));
+    }
+    if (mRecordingDemo) {
+        RecordDemoSystemEvent(kDemoFileWritten);
+        mDemoBuffer.WriteBits(written ? 1 : 0, 1);
+    }
+    return written;
 }
 
 bool ZestAppBase::WriteFileFromBuffer(const std::string& path, const Buffer& buffer)
 {
-    // A buffer that could not hold what was written to it would not read back.
-    if (buffer.HasFailed())
-        return false;
-    return WriteFileBytes(path, buffer.GetDataPtr(), buffer.GetDataLen());
+    // A buffer that could not hold what was written to it would not read back; the write
+    // is still made (and refused) there, so that a demo holds the same operations.
+    return WriteFileBytes(path, buffer.GetDataPtr(), buffer.HasFailed() ? -1 : buffer.GetDataLen());
 }
 
-bool ZestAppBase::ReadFileToBuffer(const std::string& path, Buffer* buffer, bool direct)
+bool ZestAppBase::ReadFileToBuffer(const std::string& path, Buffer* buffer, const bool direct, const int32_t maxBytes)
 {
+    ZEST_ASSERT(maxBytes >= 0 && maxBytes < Buffer::kMaxBytes);
+    if (mPlayingDemo && !direct) {
+        if (!TakeDemoAnswer() || mDemoBuffer.ReadBits(1, false) == 0)
+            return false;
+        int32_t length = 0;
+        if (!ReadDemoLength(&length))
+            return false;
+        std::vector<uint8_t> bytes(static_cast<size_t>(length));
+        mDemoBuffer.ReadBytes(bytes.data(), length);
+        buffer->Clear();
+        return buffer->SetData(bytes.data(), length);
+    }
+
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path.c_str(), &bytes))
+    const bool read = ReadFileHead(path, static_cast<size_t>(maxBytes) + 1, &bytes);
+    if (mRecordingDemo && !direct) {
+        RecordDemoSystemEvent(kDemoFileRead);
+        mDemoBuffer.WriteBits(read ? 1 : 0, 1);
+        if (read) {
+            mDemoBuffer.WriteLong(static_cast<int32_t>(bytes.size()));
+            mDemoBuffer.WriteBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
+        }
+    }
+    if (!read)
         return false;
     buffer->Clear();
     return buffer->SetData(bytes.data(), static_cast<int32_t>(bytes.size()));
@@ -159,11 +262,25 @@ bool ZestAppBase::ReadFileToBuffer(const std::string& path, Buffer* buffer, bool
 
 bool ZestAppBase::CheckFileExists(const std::string& path)
 {
-    PakFileHandle* file = PakFOpen(path.c_str(), "rb");
-    if (file == nullptr)
-        return false;
-    PakFClose(file);
-    return true;
+    if (mPlayingDemo) {
+        // After the user's close or the stream's end a replay reads nothing, so it finds
+        // no file either (a file found and then unreadable would be refused).
+        return TakeDemoAnswer() && mDemoBuffer.ReadBits(1, false) != 0;
+    }
+    bool exists = false;
+    if (PakFileHandle* file = PakFOpen(path.c_str(), "rb")) {
+        PakFClose(file);
+        exists = true;
+    } else {
+        // A file that is there but cannot be opened still exists: a saver must not take
+        // its place for a missing one.
+        exists = Win32::GetFileAttributesA(path.c_str()) != Win32::INVALID_FILE_ATTRIBUTES;
+    }
+    if (mRecordingDemo) {
+        RecordDemoSystemEvent(kDemoFileExists);
+        mDemoBuffer.WriteBits(exists ? 1 : 0, 1);
+    }
+    return exists;
 }
 
 void ZestAppBase::LoadSettings()

@@ -90,10 +90,7 @@ void ZestAppBase::Init()
             if (getFolderPath(nullptr, Win32::CSIDL_COMMON_APPDATA, nullptr, 0, folder) == Win32::S_OK) {
                 SetAppDataFolder(RemoveTrailingSlash(folder) + "\\" + mDataFolderCompany + "\\" + mProductName +
                                  "\\");
-                const bool absolute = mDemoFileName.size() >= 2 &&
-                                      (mDemoFileName[1] == ':' || (mDemoFileName.size() >= 3 && mDemoFileName[2] == '\\'));
-                if (!absolute)
-                    mDemoFileName = GetAppDataFolder() + mDemoFileName;
+                mDemoFileName = InAppDataFolder(mDemoFileName);
             }
             Win32::FreeLibrary(shellModule);
         }
@@ -114,10 +111,19 @@ void ZestAppBase::Init()
     if (mMutex != nullptr && Win32::GetLastError() == Win32::ERROR_ALREADY_EXISTS)
         ActivateRunningCopy();
 
-    // One seed for both generators, so that a run started from a recorded seed repeats.
+    // One seed for both generators; a demo to play replaces it by the recorded one.
     mRandomSeed = Win32::GetTickCount();
     SeedRandom(mRandomSeed);
     SRand(mRandomSeed);
+    if (mPlayingDemo) {
+        std::string error;
+        if (!LoadDemoFile(error)) {
+            mPlayingDemo = false;
+            ShowErrorPopup(error);
+            // The demo that was asked for cannot be played: a failed start.
+            TerminateApp(1);
+        }
+    }
 
     Win32::WNDCLASSA windowClass{};
     windowClass.style = Win32::CS_DBLCLKS;
@@ -145,6 +151,9 @@ void ZestAppBase::Init()
         mFullScreenForced = true;
     }
     CreateMainWindow();
+    // The replay runs in the recorded mode and at the recorded refresh rate.
+    if (mPlayingDemo)
+        ReadDemoDisplayMode();
 
     if (mSoundManager == nullptr)
         mSoundManager = new DSoundManager(mNoSound ? nullptr : mMainWindow, mUseFmod);
@@ -292,7 +301,7 @@ int ZestAppBase::InitDisplay()
     OnBeforeDisplayInit();
     ReleaseImageExtraData();
     const int result = mDisplay->Init(mMainWindow, mWindowIsWindowed);
-    mRefreshRate = static_cast<int32_t>(mDisplay->mRefreshRate);
+    SyncRefreshRate();
     if (result == DDInterface::RESULT_OK) {
         mScreenBounds = Rect((mWidth - mDisplay->mWidth) / 2, (mHeight - mDisplay->mHeight) / 2, mDisplay->mWidth,
                              mDisplay->mHeight);

@@ -42,6 +42,10 @@ uint32_t ZestAppBase::LoadingThreadMain(void* context)
     return 0;
 }
 
+namespace {
+constexpr double kLoadingProgressBeforeHandOver = 0.99;
+} // namespace
+
 double ZestAppBase::GetLoadingProgress()
 {
     if (mLoadingCompleted)
@@ -49,7 +53,9 @@ double ZestAppBase::GetLoadingProgress()
     const int32_t total = mLoadingTotal;
     if (!mLoadingThreadStarted || total == 0)
         return 0.0;
-    return std::min(static_cast<double>(mLoadingDone) / total, 1.0);
+    // Complete only from the update that takes the loading over: what waits for it then
+    // starts at the same update in a run and in its replay.
+    return std::min(static_cast<double>(mLoadingDone) / total, kLoadingProgressBeforeHandOver);
 }
 
 void ZestAppBase::WaitForLoadingThread()

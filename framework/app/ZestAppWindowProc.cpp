@@ -5,6 +5,8 @@
 
 #include "framework/app/ZestAppBase.h"
 
+#include "framework/app/DemoEventCodes.h"
+#include "framework/app/MouseButtonMessages.h"
 #include "framework/app/common/Debug.h"
 #include "framework/directx/DDInterface.h"
 #include "framework/widgets/WidgetManager.h"
@@ -94,6 +96,12 @@ LRESULT ZestAppBase::HandleMessage(HWND window, const uint32_t message, const WP
     case WM_ERASEBKGND:
         return 1;
     case WM_ENDSESSION:
+        // The end of the session closes the run: a demo records it as the window's close,
+        // and a replay stops reading its stream as after the user's close.
+        if (mRecordingDemo && !mShutDown)
+            RecordDemoSystemEvent(kDemoClose);
+        if (mPlayingDemo)
+            mClosedByUser = true;
         Shutdown();
         return DefWindowProcA(window, message, wParam, lParam);
     case WM_ACTIVATEAPP:
@@ -139,7 +147,7 @@ LRESULT ZestAppBase::HandleMessage(HWND window, const uint32_t message, const WP
             if (IsKeyDown(message) && PreviewKeyDown(static_cast<uint32_t>(wParam), mCtrlDown, mAltDown))
                 return 0;
         }
-        if (mPlayingDemo) {
+        if (mPlayingDemo && !mPlaybackToolOpen) {
             if (message == WM_CHAR)
                 HandlePlaybackKey(static_cast<uint32_t>(wParam));
             else if (message == WM_KEYDOWN)
@@ -216,6 +224,15 @@ void ZestAppBase::HandlePlaybackKey(const uint32_t key)
     case 'm':
         mSeekToEnd = true;
         break;
+    case 'l':
+        mRequestedPlaybackTool = PlaybackTool::MarkerList;
+        break;
+    case 'j':
+        mRequestedPlaybackTool = PlaybackTool::JumpDialog;
+        break;
+    case 's':
+        ToggleVolumes();
+        break;
     case '0':
         mSeekTargetUpdate = mDemoLength;
         break;
@@ -235,6 +252,8 @@ bool ZestAppBase::DispatchDeferredMessage()
     const QueuedMessage message = mDeferredMessages.front();
     mDeferredMessages.pop_front();
 
+    if (mRecordingDemo && !mShutDown)
+        RecordDemoMessage(message);
     if (!mPlayingDemo) {
         if (IsMouseMessage(message.mMessage)) {
             DispatchMouseMessage(message);
@@ -326,44 +345,31 @@ void ZestAppBase::DispatchMouseMessage(const QueuedMessage& message)
     mWidgetManager->RemapMouse(x, y);
     mLastInputTick = mLastTimerTick;
     mWidgetManager->MouseMove(x, y);
-    if (!mMouseInWindow) {
+    const bool entered = !mMouseInWindow;
+    if (entered) {
         mMouseInWindow = true;
         ApplyCursor();
     }
 
-    switch (message.mMessage) {
-    case WM_LBUTTONDOWN:
+    PassMouseButton(*mWidgetManager, message, x, y);
+    // After the message's own events, as the replay expects.
+    if (entered && mRecordingDemo && !mShutDown)
+        RecordDemoSystemEvent(kDemoMouseEnter);
+}
+
+void ZestAppBase::PassMouseButton(WidgetManager& manager, const QueuedMessage& message, const int x, const int y)
+{
+    const MouseButtonAction button = MouseButtonActionOf(message.mMessage);
+    if (button.mClickCount == 0)
+        return;
+    if (button.mPressed) {
         SetCapture(message.mWindow);
-        mWidgetManager->MouseDown(x, y, 1);
-        break;
-    case WM_LBUTTONDBLCLK:
-        SetCapture(message.mWindow);
-        mWidgetManager->MouseDown(x, y, 2);
-        break;
-    case WM_RBUTTONDOWN:
-        SetCapture(message.mWindow);
-        mWidgetManager->MouseDown(x, y, -1);
-        break;
-    case WM_RBUTTONDBLCLK:
-        SetCapture(message.mWindow);
-        mWidgetManager->MouseDown(x, y, -2);
-        break;
-    case WM_MBUTTONDOWN:
-        SetCapture(message.mWindow);
-        mWidgetManager->MouseDown(x, y, 3);
-        break;
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONUP: {
-        if ((message.mWParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0)
-            ReleaseCapture();
-        const int clickCount = message.mMessage == WM_LBUTTONUP ? 1 : message.mMessage == WM_RBUTTONUP ? -1 : 3;
-        mWidgetManager->MouseUp(x, y, clickCount);
-        break;
+        manager.MouseDown(x, y, button.mClickCount);
+        return;
     }
-    default:
-        break;
-    }
+    if ((message.mWParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0)
+        ReleaseCapture();
+    manager.MouseUp(x, y, button.mClickCount);
 }
 
 void ZestAppBase::DispatchKeyDown(const QueuedMessage& message)
@@ -408,6 +414,8 @@ void ZestAppBase::HandleTimerMessage()
         inWindow = client.x >= 0 && client.y >= 0 && client.x < clientRect.right && client.y < clientRect.bottom;
     }
     if (inWindow != mMouseInWindow) {
+        if (mRecordingDemo && !mShutDown)
+            RecordDemoSystemEvent(inWindow ? kDemoMouseEnter : kDemoMouseLeave);
         if (!inWindow)
             mWidgetManager->MouseExit();
         mMouseInWindow = inWindow;

@@ -32,6 +32,8 @@ int32_t Buffer::GetDataLen() const { return (mDataBitSize + 7) / 8; }
 
 bool Buffer::AtEnd() const { return mReadBitPos >= mDataBitSize; }
 
+int32_t Buffer::GetBitsLeft() const { return mReadBitPos >= mDataBitSize ? 0 : mDataBitSize - mReadBitPos; }
+
 bool Buffer::RoomFor(const int32_t bitCount)
 {
     if (mWriteBitPos > kMaxBytes * 8 - bitCount) {

@@ -31,6 +31,8 @@ public:
     const uint8_t* GetDataPtr() const;
     int32_t GetDataLen() const;
     bool AtEnd() const;
+    // Bits between the read cursor and the end of the data.
+    int32_t GetBitsLeft() const;
 
     // True once a write was cut short; a file written from such a buffer would not read
     // back, so savers refuse it. Clear resets it.

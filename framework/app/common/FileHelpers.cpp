@@ -116,6 +116,13 @@ bool AllowAllAccess(const std::string& path) { return true; }
 
 std::string GetAppDataFolder() { return AppDataFolder(); }
 
+std::string InAppDataFolder(const std::string& fileName)
+{
+    const bool absolute = (!fileName.empty() && fileName[0] == '/') ||
+                          (fileName.size() >= 2 && (fileName[1] == ':' || (fileName.size() >= 3 && fileName[2] == '\\')));
+    return absolute ? fileName : GetAppDataFolder() + fileName;
+}
+
 void SetAppDataFolder(const std::string& path)
 {
     if (!IsVistaOrLater())

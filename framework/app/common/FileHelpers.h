@@ -34,6 +34,9 @@ bool AllowAllAccess(const std::string& path);
 // it, and while it is empty data files live relative to the working folder.
 std::string GetAppDataFolder();
 void SetAppDataFolder(const std::string& path);
+// A file name in the application-data folder. A name that is already absolute stays as
+// it is: one beginning with '/', a drive path ("C:...") or one below a top folder ("..\...").
+std::string InAppDataFolder(const std::string& fileName);
 
 // The program's branches for old Windows versions never apply here.
 bool IsWin9x();

@@ -110,8 +110,10 @@ TEST_F(AppCommandLineTest, BuiltInParametersSetTheirFields)
         {"-play", false, false, true, start, noDemoFile},
         {"-play -record", false, true, false, start, noDemoFile},
         {"-record -play", false, true, true, start, noDemoFile},
-        {"-record -playnum", false, false, true, start, noDemoFile},
-        {"-play -recnum", false, true, false, start, noDemoFile},
+        // Without numbered demos, the newest to play is number 0 and the next to record 1.
+        {"-record -playnum", false, false, true, start, appData + "zestapp0.dmo"},
+        {"-play -recnum", false, true, false, start, appData + "zestapp1.dmo"},
+        {"-demofile=/tmp/x.dmo", false, false, false, start, "/tmp/x.dmo"},
         {"-demofile=run.dmo", false, false, false, start, appData + "run.dmo"},
         {"-demofile=demos\\run.dmo", false, false, false, start, appData + "demos\\run.dmo"},
         {"-demofile=C:\\x.dmo", false, false, false, start, "C:\\x.dmo"},

@@ -259,8 +259,9 @@ TEST_F(AppLifecycleTest, LoadingProgressFollowsTheCounters)
         {"started without a total", true, false, 0, 5, 0.0},
         {"nothing done yet", true, false, 20, 0, 0.0},
         {"a quarter done", true, false, 20, 5, 0.25},
-        {"all done", true, false, 20, 20, 1.0},
-        {"more done than the total", true, false, 20, 30, 1.0},
+        // Complete only once the main loop has taken the loading over.
+        {"all done, not yet handed over", true, false, 20, 20, 0.99},
+        {"more done than the total", true, false, 20, 30, 0.99},
         {"handed over", true, true, 20, 5, 1.0},
         {"handed over without a total", true, true, 0, 0, 1.0},
     };
