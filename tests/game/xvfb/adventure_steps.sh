@@ -378,7 +378,9 @@ receive_award() {
   wait_for call phone_continue_offered || fail "the report's Done brought no phone call with its Continue"
   partner_speaking call || fail "the call does not open with the partner speaking"
   press_phone_continue answer guide_speaking || fail "Continue did not give the guide the word"
-  phone_continue_offered answer || fail "the call's second page shows no phones or Continue"
+  # The shot that saw the guide speak may be older than the pointer's move off Continue,
+  # which then still shows its highlight.
+  wait_for answer_settled phone_continue_offered || fail "the call's second page shows no phones or Continue"
   press_phone_continue memo memo_shown "$award" || fail "the memo did not show award $award"
   click $((phone_continue_x + 100)) $((phone_continue_y + 25))
   park_pointer_clear_of_awards
