@@ -46,14 +46,22 @@ void ZestAppBase::UnregisterImage(MemoryImage* image)
     Remove3DData(image);
 }
 
+// The display's lock is held over the walks of the image set: the loading thread adds
+// images under it, also while a display change (a failed 3D frame, a mode switch) walks it.
 void ZestAppBase::RebuildImageData()
 {
+    if (mDisplay == nullptr)
+        return;
+    const CritLock lock(mDisplay->mCritSect);
     for (MemoryImage* image : mImageSet)
         image->ReInit();
 }
 
 void ZestAppBase::ReleaseImageExtraData()
 {
+    if (mDisplay == nullptr)
+        return;
+    const CritLock lock(mDisplay->mCritSect);
     for (MemoryImage* image : mImageSet)
         image->DeleteNativeData();
 }

@@ -5,10 +5,13 @@
 
 #include "tests/framework/app/AppFixture.h"
 
+#include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/win32/Threads.h"
 
+#include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -53,6 +56,36 @@ public:
     std::atomic<int> mSharedUpdateCount = 0;
 };
 
+// Makes and drops pictures on the loading thread, as content loading does, while every
+// fixed update walks the application's images as a display change does.
+class ImageLoadingApp : public Tests::TestApp {
+public:
+    void LoadingThreadProc() override
+    {
+        for (int i = 0; mWalks < kWalks; ++i) {
+            const Zest::MemoryImage image(this);
+            if (i % 8 == 0)
+                mKept.push_back(std::make_unique<Zest::MemoryImage>(this));
+        }
+    }
+
+    void RunFixedUpdate() override
+    {
+        TestApp::RunFixedUpdate();
+        for (int i = 0; i < 10; ++i) {
+            ReleaseImageExtraData();
+            RebuildImageData();
+            ++mWalks;
+        }
+        if (mLoadingCompleted)
+            Shutdown();
+    }
+
+    static constexpr int kWalks = 200;
+    std::atomic<int> mWalks = 0;
+    std::vector<std::unique_ptr<Zest::MemoryImage>> mKept;
+};
+
 class AppThreadsTest : public AppTest {
 protected:
     void SetUp() override
@@ -85,6 +118,21 @@ TEST_F(AppThreadsTest, LoadingRunsBesideTheMainLoopAndHandsOverOnceOnTheMainThre
     for (size_t i = 1; i < app.mProgressSeen.size(); ++i)
         EXPECT_GE(app.mProgressSeen[i], app.mProgressSeen[i - 1]);
     EXPECT_EQ(app.mProgressSeen.back(), 1.0);
+}
+
+// The walks and the loading thread's additions take turns under the display's lock: under
+// ThreadSanitizer an unlocked walk is a reported race, elsewhere a torn set.
+TEST_F(AppThreadsTest, DisplayChangesWalkTheImagesWhileTheLoadingThreadAddsThem)
+{
+    ImageLoadingApp app;
+    app.Init();
+    ASSERT_TRUE(app.mInitialized);
+    const size_t imagesBefore = app.mImageSet.size();
+    app.Start();
+
+    EXPECT_EQ(app.mLoadingCompletedCalls, 1);
+    EXPECT_EQ(app.mImageSet.size(), imagesBefore + app.mKept.size());
+    app.mKept.clear();
 }
 
 TEST_F(AppThreadsTest, ShutdownFromAnotherThreadEndsTheMainLoop)
