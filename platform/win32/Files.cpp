@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -25,6 +26,8 @@ namespace {
 // 1970-01-01 in 100 ns units since 1601-01-01.
 constexpr int64_t kUnixEpochInFileTime = 116444736000000000;
 constexpr int64_t kFileTimeUnitsPerSecond = 10000000;
+// Where a program that looks for a system library by its bare name is sent.
+constexpr const char* kSystemFolder = "/usr/lib";
 
 struct DirCloser {
     void operator()(DIR* dir) const { closedir(dir); }
@@ -283,6 +286,17 @@ bool ReadContentFileFromDisk(const char* fileName, std::vector<uint8_t>* bytes)
     return true;
 }
 
+// A folder's name into a caller's buffer: its length without the NUL, or, when the buffer is
+// too small, the size it needs including the NUL, with nothing written.
+DWORD CopyFolderName(const std::string& folder, char* buffer, const DWORD size)
+{
+    const auto length = static_cast<DWORD>(folder.size());
+    if (size <= length)
+        return length + 1;
+    std::memcpy(buffer, folder.c_str(), folder.size() + 1);
+    return length;
+}
+
 } // namespace
 
 FILETIME FileTimeFromUnix(const int64_t seconds, const int64_t nanoseconds)
@@ -292,6 +306,32 @@ FILETIME FileTimeFromUnix(const int64_t seconds, const int64_t nanoseconds)
         static_cast<__int128>(seconds) * kFileTimeUnitsPerSecond + nanoseconds / 100 + kUnixEpochInFileTime;
     const uint64_t clamped = units < 0 ? 0 : units > UINT64_MAX ? UINT64_MAX : static_cast<uint64_t>(units);
     return {static_cast<DWORD>(clamped & 0xFFFFFFFF), static_cast<DWORD>(clamped >> 32)};
+}
+
+BOOL FileTimeToSystemTime(const FILETIME* fileTime, SYSTEMTIME* systemTime)
+{
+    if (fileTime == nullptr || systemTime == nullptr)
+        return Fail(ERROR_INVALID_PARAMETER);
+    const uint64_t units = (static_cast<uint64_t>(fileTime->dwHighDateTime) << 32) | fileTime->dwLowDateTime;
+    if (units > static_cast<uint64_t>(INT64_MAX))
+        return Fail(ERROR_INVALID_PARAMETER);
+    const int64_t sinceUnixEpoch = static_cast<int64_t>(units) - kUnixEpochInFileTime;
+    // Floor division, so that times before 1970 fall in the second they belong to.
+    int64_t seconds = sinceUnixEpoch / kFileTimeUnitsPerSecond;
+    int64_t rest = sinceUnixEpoch % kFileTimeUnitsPerSecond;
+    if (rest < 0) {
+        --seconds;
+        rest += kFileTimeUnitsPerSecond;
+    }
+    const time_t time = static_cast<time_t>(seconds);
+    tm calendar{};
+    if (gmtime_r(&time, &calendar) == nullptr)
+        return Fail(ERROR_INVALID_PARAMETER);
+    *systemTime = {static_cast<WORD>(calendar.tm_year + 1900), static_cast<WORD>(calendar.tm_mon + 1),
+                   static_cast<WORD>(calendar.tm_wday),         static_cast<WORD>(calendar.tm_mday),
+                   static_cast<WORD>(calendar.tm_hour),         static_cast<WORD>(calendar.tm_min),
+                   static_cast<WORD>(calendar.tm_sec),          static_cast<WORD>(rest / 10000)};
+    return 1;
 }
 
 bool FindPathNoCase(const std::string& nativePath, std::string* found)
@@ -465,11 +505,14 @@ DWORD GetCurrentDirectoryA(const DWORD size, char* buffer)
     const std::string folder = std::filesystem::current_path(error).string();
     if (error)
         return Fail(error.value() == EACCES ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND);
-    const auto length = static_cast<DWORD>(folder.size());
-    if (size <= length)
-        return length + 1;
-    std::memcpy(buffer, folder.c_str(), folder.size() + 1);
-    return length;
+    return CopyFolderName(folder, buffer, size);
+}
+
+UINT GetSystemDirectoryA(char* buffer, const UINT size)
+{
+    if (buffer == nullptr && size != 0)
+        return Fail(ERROR_INVALID_PARAMETER);
+    return CopyFolderName(kSystemFolder, buffer, size);
 }
 
 HANDLE CreateFileA(const char* path, const DWORD desiredAccess, DWORD shareMode, void* securityAttributes,

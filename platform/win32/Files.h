@@ -41,6 +41,20 @@ struct WIN32_FIND_DATAA {
 // Unix time to FILETIME: 100 ns units since 1601-01-01 00:00 UTC.
 FILETIME FileTimeFromUnix(int64_t seconds, int64_t nanoseconds);
 
+// A calendar time in UTC; wDayOfWeek counts from Sunday (0).
+struct SYSTEMTIME {
+    WORD wYear;
+    WORD wMonth;
+    WORD wDayOfWeek;
+    WORD wDay;
+    WORD wHour;
+    WORD wMinute;
+    WORD wSecond;
+    WORD wMilliseconds;
+};
+// False for a time with the top bit set, beyond what a calendar date holds.
+BOOL FileTimeToSystemTime(const FILETIME* fileTime, SYSTEMTIME* systemTime);
+
 // The existing path that matches nativePath ('/'-separated) when every component is
 // compared without regard to case; the path as spelled wins when it exists. Returns
 // nativePath unchanged when no such path exists.
@@ -68,6 +82,8 @@ BOOL SetCurrentDirectoryA(const char* path);
 // The working folder in native form. Returns its length without the NUL, or, when size is
 // too small, the size it needs including the NUL and writes nothing.
 DWORD GetCurrentDirectoryA(DWORD size, char* buffer);
+// The folder of the system's shared libraries, returned as GetCurrentDirectoryA does.
+UINT GetSystemDirectoryA(char* buffer, UINT size);
 
 // Opens with OPEN_EXISTING or creates with CREATE_ALWAYS; the share mode, security,
 // flags and template are ignored. CloseHandle closes the file.

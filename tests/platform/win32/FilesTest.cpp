@@ -241,6 +241,40 @@ TEST(FilesTime, FileTimeCountsHundredNanosecondsSince1601)
         EXPECT_EQ(ToUnits(FileTimeFromUnix(c.seconds, c.nanoseconds)), c.units) << c.seconds << " s " << c.nanoseconds;
 }
 
+TEST(FilesTime, SystemTimeIsTheCalendarDateInUtc)
+{
+    struct Case {
+        uint64_t units;
+        SYSTEMTIME expected;
+    };
+    // Year, month, day of the week (Sunday 0), day, hour, minute, second, millisecond.
+    const Case cases[] = {
+        {0, {1601, 1, 1, 1, 0, 0, 0, 0}},
+        {116444736000000000, {1970, 1, 4, 1, 0, 0, 0, 0}},
+        {126444736001234567, {2001, 9, 0, 9, 1, 46, 40, 123}},
+        {125962560000000000, {2000, 2, 2, 29, 0, 0, 0, 0}},
+        // A tenth of a second before 1970 belongs to its last second.
+        {116444735999000000, {1969, 12, 3, 31, 23, 59, 59, 900}},
+        {static_cast<uint64_t>(INT64_MAX), {30828, 9, 4, 14, 2, 48, 5, 477}},
+    };
+    for (const Case& c : cases) {
+        const FILETIME fileTime{static_cast<DWORD>(c.units & 0xFFFFFFFF), static_cast<DWORD>(c.units >> 32)};
+        SYSTEMTIME time{};
+        ASSERT_EQ(FileTimeToSystemTime(&fileTime, &time), 1) << c.units;
+        const auto fields = [](const SYSTEMTIME& t) {
+            return std::vector<int>{t.wYear, t.wMonth, t.wDayOfWeek, t.wDay, t.wHour, t.wMinute, t.wSecond,
+                                    t.wMilliseconds};
+        };
+        EXPECT_EQ(fields(time), fields(c.expected)) << c.units;
+    }
+
+    const FILETIME beyond{0, 0x80000000};
+    SYSTEMTIME untouched{1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_EQ(FileTimeToSystemTime(&beyond, &untouched), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(untouched.wYear, 1);
+}
+
 using FilesTimes = TempFolderTest;
 
 TEST_F(FilesTimes, FindAndFileHandlesReportTheFileTimes)
@@ -405,6 +439,17 @@ TEST_F(FilesFolders, CurrentDirectoryFollowsSetAndHonoursTheBufferSize)
     EXPECT_EQ(SetCurrentDirectoryA("missing"), 0);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
     EXPECT_EQ(fs::current_path(), mRoot / "Work");
+}
+
+TEST(FilesSystemFolder, SystemDirectoryHonoursTheBufferSizeAsTheWorkingFolderDoes)
+{
+    const UINT length = GetSystemDirectoryA(nullptr, 0) - 1;
+    ASSERT_GT(length, 0u);
+    std::vector<char> buffer(length + 1, '#');
+    EXPECT_EQ(GetSystemDirectoryA(buffer.data(), length), length + 1);
+    EXPECT_EQ(buffer[0], '#') << "nothing is written to a short buffer";
+    EXPECT_EQ(GetSystemDirectoryA(buffer.data(), length + 1), length);
+    EXPECT_TRUE(fs::is_directory(buffer.data())) << buffer.data();
 }
 
 using FilesHandles = TempFolderTest;
