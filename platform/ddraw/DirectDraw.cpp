@@ -5,7 +5,12 @@
 #include "platform/ddraw/Palette.h"
 #include "platform/ddraw/Surface.h"
 
+#include <dlfcn.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 namespace DDraw {
 
@@ -260,12 +265,28 @@ HRESULT DirectDraw::GetAvailableVidMem(const DDSCAPS2* caps, DWORD* total, DWORD
     return DD_OK;
 }
 
+namespace {
+
+// The driver is this library, named by its absolute path: a bare name would be looked for
+// in the system folder, where the library does not lie, and its date would go unread.
+std::string DriverPath()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<const void*>(&DriverPath), &info) == 0 || info.dli_fname == nullptr)
+        return "ddraw.so";
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::absolute(info.dli_fname, error);
+    return error ? std::string(info.dli_fname) : path.lexically_normal().string();
+}
+
+} // namespace
+
 HRESULT DirectDraw::GetDeviceIdentifier(DDDEVICEIDENTIFIER2* identifier, const DWORD flags)
 {
     if (identifier == nullptr || flags != 0)
         return DDERR_INVALIDPARAMS;
     *identifier = DDDEVICEIDENTIFIER2{};
-    std::snprintf(identifier->szDriver, sizeof(identifier->szDriver), "%s", "ddraw.so");
+    std::snprintf(identifier->szDriver, sizeof(identifier->szDriver), "%s", DriverPath().c_str());
     std::snprintf(identifier->szDescription, sizeof(identifier->szDescription), "%s",
                   "GreenAtlas software display");
     identifier->liDriverVersion = int64_t{1} << 48;

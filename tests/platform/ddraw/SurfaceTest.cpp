@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 
 namespace {
@@ -249,7 +251,11 @@ TEST_F(SurfaceTest, DeviceIdentifierNamesThisSoftwareDisplay)
     Ref<IDirectDraw7> directDraw = MakeDirectDraw();
     DDDEVICEIDENTIFIER2 identifier{};
     ASSERT_EQ(directDraw->GetDeviceIdentifier(&identifier, 0), DD_OK);
-    EXPECT_EQ(std::string(identifier.szDriver), "ddraw.so");
+    // The loaded library itself, by an absolute path whose date can be read.
+    const std::filesystem::path driver = identifier.szDriver;
+    EXPECT_TRUE(driver.is_absolute()) << driver;
+    EXPECT_EQ(driver.filename(), "ddraw.so");
+    EXPECT_TRUE(std::filesystem::is_regular_file(driver)) << driver;
     EXPECT_FALSE(std::string(identifier.szDescription).empty());
     const GUID none{};
     EXPECT_FALSE(identifier.guidDeviceIdentifier == none);
