@@ -105,6 +105,14 @@ void PictureApp::SetVSyncTimingBroken() { mVSyncTimingBroken = true; }
 
 void PictureApp::On3DTestFinished() { ++m3DTestFinishedCount; }
 
+std::string PictureApp::GetRegistryKeyName() { return mRegistryKeyName; }
+
+bool PictureApp::IsPlayingDemo() { return mPlayingDemo; }
+
+void PictureApp::SyncDemoString(std::string&) {}
+
+void PictureApp::SyncDemoBool(bool&) {}
+
 void PictureApp::ShowErrorPopup(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
 
 bool WritePNG(Zest::MemoryImage& image, const std::string& path)

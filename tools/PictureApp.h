@@ -49,6 +49,11 @@ public:
     bool IsPopupShowing() override;
     void SetVSyncTimingBroken() override;
     void On3DTestFinished() override;
+    std::string GetRegistryKeyName() override;
+    bool IsPlayingDemo() override;
+    // Nothing is recorded or played back here.
+    void SyncDemoString(std::string& text) override;
+    void SyncDemoBool(bool& value) override;
 
     std::set<Zest::MemoryImage*> mImages;
     // Keyed by upper-case (file, variant).
@@ -61,6 +66,9 @@ public:
     bool mPopupShowing = false;
     bool mVSyncTimingBroken = false;
     int m3DTestFinishedCount = 0;
+    // The settings-store key the 3D test keeps its results under; none by default.
+    std::string mRegistryKeyName;
+    bool mPlayingDemo = false;
     Zest::NativeDisplay mDisplay;
 };
 

@@ -326,8 +326,10 @@ public:
     // Recording: keeps the buffer's bytes in the demo; playing: replaces them by the
     // recorded ones.
     void SyncDemoBuffer(Buffer& buffer);
-    void SyncDemoString(std::string& text);
-    void SyncDemoBool(bool& value);
+    void SyncDemoString(std::string& text) override;
+    void SyncDemoBool(bool& value) override;
+    bool IsPlayingDemo() override { return mPlayingDemo; }
+    std::string GetRegistryKeyName() override { return mRegistryKeyName; }
     // True once the replay has read all of its stream; from then on the run goes on live.
     bool IsDemoStreamEnded() const { return mDemoStreamEnded; }
     // The playback tools: the list of markers ahead and the jump to a time before the end,

@@ -447,7 +447,7 @@ bool DDInterface::Check3DSupport(const Win32::HWND window)
     const DisplaySettings& settings = mApp->GetDisplaySettings();
     if (mD3DTester != nullptr || (!settings.mAutoEnable3D && !settings.mTest3D))
         return false;
-    mD3DTester = new D3DTester;
+    mD3DTester = new D3DTester(mApp);
     mD3DTester->SetVidMemoryConstraints(settings.mMinVidMemory3D, settings.mRecVidMemory3D);
     mD3DTester->TestD3D(window, mDD7);
     const bool failed = !mD3DTester->mFailureReason.empty();

@@ -88,6 +88,14 @@ public:
     virtual void SetVSyncTimingBroken() = 0;
     // The 3D capability test ran now (its results were not stored from an earlier run).
     virtual void On3DTestFinished() = 0;
+    // The application's key in the settings store (below HKEY_CURRENT_USER\SOFTWARE; empty
+    // for none), where the 3D test keeps its results.
+    virtual std::string GetRegistryKeyName() = 0;
+    // Demos: whether one plays back, and values passed through its stream (recorded while
+    // one records, replaced by the recorded ones while one plays back).
+    virtual bool IsPlayingDemo() = 0;
+    virtual void SyncDemoString(std::string& text) = 0;
+    virtual void SyncDemoBool(bool& value) = 0;
 };
 
 // The process's application, or null while there is none (images then register nowhere).

@@ -35,6 +35,8 @@ inline constexpr IID IID_IDirectDraw{0x47410001, 0x4444, 0x0001, {'G', 'A', 'D',
 inline constexpr IID IID_IDirectDraw7{0x47410001, 0x4444, 0x0007, {'G', 'A', 'D', 'D', 'R', 'A', 'W', 7}};
 inline constexpr IID IID_IDirectDrawSurface{0x47410002, 0x4444, 0x0001, {'G', 'A', 'S', 'U', 'R', 'F', 0, 1}};
 inline constexpr IID IID_IDirectDrawSurface7{0x47410002, 0x4444, 0x0007, {'G', 'A', 'S', 'U', 'R', 'F', 0, 7}};
+// The Direct3D object a DirectDraw object hands out for 3D drawing.
+inline constexpr IID IID_IDirect3D7{0x47410003, 0x4433, 0x0007, {'G', 'A', 'D', '3', 'D', 0, 0, 7}};
 
 // Cooperative levels.
 constexpr DWORD DDSCL_NORMAL = 0x0001;
