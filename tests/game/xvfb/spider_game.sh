@@ -53,7 +53,12 @@ wait_for menu menu_buttons_shown || fail "the main menu's buttons never showed"
 play_last_chain $score
 start_mini_game $background
 wait_for wave wave_hangs || fail "the first wave's eight spiders never hung in their columns"
-for ((spider = 0; spider < hit_spiders; ++spider)); do click "$(spider_x $spider)" $aim_y; done
+# The spiders go on sinking towards the cannon meanwhile: the shots go out without the
+# pause that click leaves for a hover.
+for ((spider = 0; spider < hit_spiders; ++spider)); do
+  xdotool mousemove --window "$window" "$(spider_x $spider)" $aim_y click 1
+  sleep 0.05
+done
 sleep 0.5
 shot shots_fired
 wait_for hits shot_spiders_gone || fail "the shots under the first seven spiders did not bring them down"
