@@ -31,6 +31,8 @@ constexpr int kScrollbarWidth = 16;
 constexpr int kListInset = 4;
 
 constexpr int kButtonHeight = 24;
+// The settings store keeps the jump entry with its terminating zero in 500 bytes.
+constexpr int kMaxJumpEntryChars = 499;
 constexpr int kCloseBoxId = 1;
 
 std::unique_ptr<Font> MakeToolFont(AppInterface* const app) { return std::make_unique<SysFont>(app, "Tahoma", 8); }
@@ -170,11 +172,10 @@ std::unique_ptr<DemoToolWindow> DemoToolWindow::MakeJumpDialog(AppInterface* con
     window->mFrame->mNoButton->mLabel = "Cancel";
     window->mEntry = std::make_unique<EditWidget>(0, nullptr);
     window->mEntry->SetFont(window->mFont.get());
-    // The settings store keeps the entry with its terminating zero in 500 bytes.
-    window->mEntry->mMaxChars = 499;
+    window->mEntry->mMaxChars = kMaxJumpEntryChars;
     window->mEntry->Resize(kMargin, ContentTop(*font), window->mFrame->mWidth - 2 * kMargin, entryHeight);
     window->mFrame->AddWidget(window->mEntry.get());
-    window->mEntry->SetText(text.substr(0, 499));
+    window->mEntry->SetText(text.substr(0, kMaxJumpEntryChars));
     window->mManager->SetFocus(window->mEntry.get());
     return window;
 }

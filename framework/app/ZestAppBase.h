@@ -554,6 +554,9 @@ private:
     // Playing: a length read from the stream, false (and the stream ended) when the bits
     // left cannot hold that many bytes.
     bool ReadDemoLength(int32_t* length);
+    // Playing: a recorded length and that many bytes, which replace the buffer's contents;
+    // false (the buffer untouched) when the length runs past the stream.
+    bool ReadDemoBytes(Buffer* buffer);
     void EndDemoStream(const std::string& reason);
     bool ReplayRegistryRead(uint32_t* type, uint8_t* data, uint32_t* length);
     // Playing: the display mode recorded at start-up.

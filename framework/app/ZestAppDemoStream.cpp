@@ -293,15 +293,19 @@ void ZestAppBase::SyncDemoBuffer(Buffer& buffer)
         mDemoBuffer.WriteBytes(buffer.GetDataPtr(), buffer.GetDataLen());
         return;
     }
-    if (!mPlayingDemo || !TakeDemoAnswer())
-        return;
+    if (mPlayingDemo && TakeDemoAnswer())
+        ReadDemoBytes(&buffer);
+}
+
+bool ZestAppBase::ReadDemoBytes(Buffer* buffer)
+{
     int32_t length = 0;
     if (!ReadDemoLength(&length))
-        return;
+        return false;
     std::vector<uint8_t> bytes(static_cast<size_t>(length));
     mDemoBuffer.ReadBytes(bytes.data(), length);
-    buffer.Clear();
-    buffer.SetData(bytes.data(), length);
+    buffer->Clear();
+    return buffer->SetData(bytes.data(), length);
 }
 
 void ZestAppBase::SyncDemoString(std::string& text)

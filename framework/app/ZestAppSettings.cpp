@@ -233,15 +233,7 @@ bool ZestAppBase::ReadFileToBuffer(const std::string& path, Buffer* buffer, cons
 {
     ZEST_ASSERT(maxBytes >= 0 && maxBytes < Buffer::kMaxBytes);
     if (mPlayingDemo && !direct) {
-        if (!TakeDemoAnswer() || mDemoBuffer.ReadBits(1, false) == 0)
-            return false;
-        int32_t length = 0;
-        if (!ReadDemoLength(&length))
-            return false;
-        std::vector<uint8_t> bytes(static_cast<size_t>(length));
-        mDemoBuffer.ReadBytes(bytes.data(), length);
-        buffer->Clear();
-        return buffer->SetData(bytes.data(), length);
+        return TakeDemoAnswer() && mDemoBuffer.ReadBits(1, false) != 0 && ReadDemoBytes(buffer);
     }
 
     std::vector<uint8_t> bytes;
