@@ -11,7 +11,7 @@
 #include "framework/directx/DDImage.h"
 #include "framework/directx/DDInterface.h"
 #include "framework/graphics/Color.h"
-#include "framework/graphics/TriangleRasterizer.h"
+#include "platform/ddraw/raster/TriangleRasterizer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +19,7 @@
 namespace Zest {
 
 using namespace DDraw;
+using namespace DDraw::Raster;
 
 namespace {
 

@@ -4,13 +4,17 @@
 #include "framework/graphics/Blend.h"
 #include "framework/graphics/Matrix3.h"
 #include "framework/graphics/MemoryImage.h"
-#include "framework/graphics/TriangleRasterizer.h"
+#include "platform/ddraw/raster/TriangleRasterizer.h"
 
 #include <vector>
 
 namespace Zest {
 
+using namespace DDraw::Raster;
+
 namespace {
+
+Area ToArea(const Rect& rect) { return {rect.mX, rect.mY, rect.mWidth, rect.mHeight}; }
 
 uint32_t PackColor(const Color& color)
 {
@@ -22,7 +26,7 @@ uint32_t PackColor(const Color& color)
 RasterTarget MakeTarget(const MemoryImage& dest, const Rect& clip, void* bits, const int pitch, const int format)
 {
     RasterTarget target;
-    target.mClip = clip.Intersection(Rect(0, 0, dest.mWidth, dest.mHeight));
+    target.mClip = ToArea(clip.Intersection(Rect(0, 0, dest.mWidth, dest.mHeight)));
     target.mBits = static_cast<uint8_t*>(bits);
     target.mPitch = pitch;
     target.mFormat = format;
@@ -36,7 +40,8 @@ int SoftwareFormat(const MemoryImage& dest)
     return (!dest.mHasAlpha && !dest.mHasTrans) ? kFormat888 : kFormat8888;
 }
 
-bool IsEmpty(const Rect& rect)
+template <typename Rectangle>
+bool IsEmpty(const Rectangle& rect)
 {
     return rect.mWidth <= 0 || rect.mHeight <= 0;
 }
@@ -55,8 +60,8 @@ void PrepareTexture(MemoryImage& image, const Rect& sampleArea, TextureSource& s
     SpanTexture& texture = source.mTexture;
     texture.mWidth = image.mWidth;
     texture.mHeight = image.mHeight;
-    texture.mSampleArea = sampleArea.Intersection(Rect(0, 0, image.mWidth, image.mHeight));
-    const Rect& area = texture.mSampleArea;
+    const Rect area = sampleArea.Intersection(Rect(0, 0, image.mWidth, image.mHeight));
+    texture.mSampleArea = ToArea(area);
     if (IsEmpty(area))
         return;
     if (image.mColorIndices != nullptr && image.mColorTable != nullptr) {

@@ -5,7 +5,7 @@
 
 #include "framework/graphics/Matrix3.h"
 #include "framework/graphics/MemoryImage.h"
-#include "framework/graphics/TriangleRasterizer.h"
+#include "platform/ddraw/raster/TriangleRasterizer.h"
 #include "tests/framework/graphics/FakeApp.h"
 
 #include <gtest/gtest.h>
@@ -546,7 +546,7 @@ TEST(TriangleClipTest, ClipsToTheBoundariesAndInterpolatesTheCrossings)
 {
     // Texture coordinates and red follow the position, so every vertex, old or new, must
     // satisfy u = x / 10, v = y / 10 and red = 10 (x + 5).
-    const Zest::ClipBounds bounds{0.0f, 9.0f, 0.0f, 9.0f};
+    const DDraw::Raster::ClipBounds bounds{0.0f, 9.0f, 0.0f, 9.0f};
     const auto vertex = [](const float x, const float y) {
         return TriVertex{x, y, x / 10.0f, y / 10.0f, 0xFF000000u | (static_cast<uint32_t>(10 * (x + 5)) << 16)};
     };
@@ -565,8 +565,8 @@ TEST(TriangleClipTest, ClipsToTheBoundariesAndInterpolatesTheCrossings)
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.mName);
-        Zest::ClipVertices out;
-        const int count = Zest::ClipPolygon(test.mTriangle, bounds, out);
+        DDraw::Raster::ClipVertices out;
+        const int count = DDraw::Raster::ClipPolygon(test.mTriangle, bounds, out);
         EXPECT_EQ(count, test.mExpectedCount);
         for (int i = 0; i < count; ++i) {
             const TriVertex& v = out[i];

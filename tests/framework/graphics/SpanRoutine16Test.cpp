@@ -8,7 +8,7 @@
 
 #include "framework/graphics/Matrix3.h"
 #include "framework/graphics/MemoryImage.h"
-#include "framework/graphics/TriangleRasterizer.h"
+#include "platform/ddraw/raster/TriangleRasterizer.h"
 #include "tests/framework/graphics/FakeApp.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +37,7 @@ struct Layout {
     uint16_t mSpareBits;
 };
 
-constexpr Layout kLayouts[] = {{"5-6-5", Zest::kFormat565, 6, 0x0000}, {"5-5-5", Zest::kFormat555, 5, 0x8000}};
+constexpr Layout kLayouts[] = {{"5-6-5", DDraw::Raster::kFormat565, 6, 0x0000}, {"5-5-5", DDraw::Raster::kFormat555, 5, 0x8000}};
 
 uint32_t Widen(const uint16_t pixel, const Layout& layout)
 {
@@ -262,7 +262,7 @@ TEST_F(SpanRoutine16Test, DrawsWhatTheOpaque32BitDrawGivesNarrowed)
                 Surface16 surface(layout);
                 Surface16 untouched(layout);
                 std::vector<uint32_t> reference = surface.Widened();
-                test.mDraw(mDest, reference.data(), kWidth * 4, Zest::kFormat888, linear);
+                test.mDraw(mDest, reference.data(), kWidth * 4, DDraw::Raster::kFormat888, linear);
                 test.mDraw(mDest, surface.Bits(), Surface16::Pitch(), layout.mFormat, linear);
 
                 ExpectPixels(surface,

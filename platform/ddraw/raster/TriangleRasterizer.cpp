@@ -1,20 +1,20 @@
-#include "framework/graphics/TriangleRasterizer.h"
+#include "platform/ddraw/raster/TriangleRasterizer.h"
 
-#include "framework/graphics/Blend.h"
+#include "platform/ddraw/raster/PixelMix.h"
 
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
 #include <utility>
 
-namespace Zest {
+namespace DDraw::Raster {
 
 namespace {
 
 // Orders the ends of an edge the same way whichever direction the edge is walked in, so
 // that two triangles sharing an edge get bit-identical crossing points on it and their
 // clipped polygons still meet without a gap or an overlap.
-bool Precedes(const TriVertex& a, const TriVertex& b)
+bool Precedes(const Vertex& a, const Vertex& b)
 {
     return a.mX < b.mX || (a.mX == b.mX && a.mY < b.mY);
 }
@@ -31,7 +31,7 @@ uint32_t InterpolateColor(const uint32_t a, const uint32_t b, const double t)
     return result;
 }
 
-TriVertex InterpolateVertex(const TriVertex& a, const TriVertex& b, const double t)
+Vertex InterpolateVertex(const Vertex& a, const Vertex& b, const double t)
 {
     // Double precision keeps the difference of two extreme floats finite.
     const auto lerp = [t](const float from, const float to) {
@@ -45,12 +45,12 @@ TriVertex InterpolateVertex(const TriVertex& a, const TriVertex& b, const double
 // ends and adding a crossing point wherever an edge crosses the boundary. A result that
 // would not fit (only possible for a polygon made non-convex by rounding) drops the polygon.
 template <typename IsInside, typename Cross>
-int ClipStage(const TriVertex* in, const int count, TriVertex* out, const IsInside& isInside, const Cross& cross)
+int ClipStage(const Vertex* in, const int count, Vertex* out, const IsInside& isInside, const Cross& cross)
 {
     int outCount = 0;
     for (int i = 0; i < count; ++i) {
-        const TriVertex& from = in[i];
-        const TriVertex& to = in[(i + 1) % count];
+        const Vertex& from = in[i];
+        const Vertex& to = in[(i + 1) % count];
         const bool fromInside = isInside(from);
         const bool toInside = isInside(to);
         const int needed = (fromInside ? 1 : 0) + (fromInside != toInside ? 1 : 0);
@@ -64,7 +64,7 @@ int ClipStage(const TriVertex* in, const int count, TriVertex* out, const IsInsi
     return outCount;
 }
 
-bool IsFinite(const TriVertex& vertex)
+bool IsFinite(const Vertex& vertex)
 {
     return std::isfinite(vertex.mX) && std::isfinite(vertex.mY);
 }
@@ -78,7 +78,7 @@ int64_t ToFixed(const double value, const int fractionBits, const double limit)
     return std::llround(std::ldexp(std::clamp(value, -limit, limit), fractionBits));
 }
 
-FixedVertex ToFixedVertex(const TriVertex& vertex, const ClipBounds& bounds, const SpanTexture* texture)
+FixedVertex ToFixedVertex(const Vertex& vertex, const ClipBounds& bounds, const SpanTexture* texture)
 {
     // Clipping leaves every vertex inside the bounds up to rounding; clamping makes the
     // 16.16 positions safe whatever the rounding did.
@@ -241,7 +241,7 @@ private:
 
 uint32_t Texel(const SpanTexture& texture, const int64_t x, const int64_t y)
 {
-    const Rect& area = texture.mSampleArea;
+    const Area& area = texture.mSampleArea;
     const int64_t column = std::clamp<int64_t>(x - area.mX, 0, area.mWidth - 1);
     const int64_t row = std::clamp<int64_t>(y - area.mY, 0, area.mHeight - 1);
     return texture.mBits[row * texture.mPitch + column];
@@ -335,14 +335,14 @@ template <bool OpaqueDest>
         if (!tinted && alpha == 255)
             dest = src | 0xFF000000;
         else
-            dest = tinted ? MixTinted(dest, src, alpha, 255, tint) : Blend::Mix(dest, src, alpha) | 0xFF000000;
+            dest = tinted ? MixTinted(dest, src, alpha, 255, tint) : Mix(dest, src, alpha) | 0xFF000000;
         return;
     }
-    static const uint16_t* const overBlend = Blend::OverBlendTable();
-    const uint32_t entry = Blend::OverBlendEntry(overBlend, dest, alpha);
+    static const uint16_t* const overBlend = OverBlendTable();
+    const uint32_t entry = OverBlendEntry(overBlend, dest, alpha);
     const uint32_t weight = entry & 0xFF;
     const uint32_t outAlpha = entry >> 8;
-    dest = tinted ? MixTinted(dest, src, weight, outAlpha, tint) : Blend::Mix(dest, src, weight) | (outAlpha << 24);
+    dest = tinted ? MixTinted(dest, src, weight, outAlpha, tint) : Mix(dest, src, weight) | (outAlpha << 24);
 }
 
 // Additive mode: each channel of the source, scaled by the tint and (when the texels'
@@ -434,7 +434,7 @@ void DrawTriangle(const TriangleRecord& triangle, const RasterTarget& target, co
     TriangleSetup setup;
     if (!setup.Init(triangle))
         return;
-    const Rect& clip = target.mClip;
+    const Area& clip = target.mClip;
     Interpolator u;
     Interpolator v;
     if constexpr (kTextured) {
@@ -505,55 +505,55 @@ constexpr std::array<SpanRoutine, kSpanRoutineCount> kSpanRoutines =
 
 } // namespace
 
-TriVertex InterpolateClipVertexX(const TriVertex& a, const TriVertex& b, const float boundary)
+Vertex InterpolateClipVertexX(const Vertex& a, const Vertex& b, const float boundary)
 {
-    const TriVertex& from = Precedes(b, a) ? b : a;
-    const TriVertex& to = Precedes(b, a) ? a : b;
-    TriVertex crossing =
+    const Vertex& from = Precedes(b, a) ? b : a;
+    const Vertex& to = Precedes(b, a) ? a : b;
+    Vertex crossing =
         InterpolateVertex(from, to, (boundary - static_cast<double>(from.mX)) / (static_cast<double>(to.mX) - from.mX));
     crossing.mX = boundary;
     return crossing;
 }
 
-TriVertex InterpolateClipVertexY(const TriVertex& a, const TriVertex& b, const float boundary)
+Vertex InterpolateClipVertexY(const Vertex& a, const Vertex& b, const float boundary)
 {
-    const TriVertex& from = Precedes(b, a) ? b : a;
-    const TriVertex& to = Precedes(b, a) ? a : b;
-    TriVertex crossing =
+    const Vertex& from = Precedes(b, a) ? b : a;
+    const Vertex& to = Precedes(b, a) ? a : b;
+    Vertex crossing =
         InterpolateVertex(from, to, (boundary - static_cast<double>(from.mY)) / (static_cast<double>(to.mY) - from.mY));
     crossing.mY = boundary;
     return crossing;
 }
 
-int ClipPolygonLeft(const TriVertex* in, const int count, const float boundary, TriVertex* out)
+int ClipPolygonLeft(const Vertex* in, const int count, const float boundary, Vertex* out)
 {
     return ClipStage(
-        in, count, out, [boundary](const TriVertex& vertex) { return vertex.mX >= boundary; },
-        [boundary](const TriVertex& a, const TriVertex& b) { return InterpolateClipVertexX(a, b, boundary); });
+        in, count, out, [boundary](const Vertex& vertex) { return vertex.mX >= boundary; },
+        [boundary](const Vertex& a, const Vertex& b) { return InterpolateClipVertexX(a, b, boundary); });
 }
 
-int ClipPolygonRight(const TriVertex* in, const int count, const float boundary, TriVertex* out)
+int ClipPolygonRight(const Vertex* in, const int count, const float boundary, Vertex* out)
 {
     return ClipStage(
-        in, count, out, [boundary](const TriVertex& vertex) { return vertex.mX <= boundary; },
-        [boundary](const TriVertex& a, const TriVertex& b) { return InterpolateClipVertexX(a, b, boundary); });
+        in, count, out, [boundary](const Vertex& vertex) { return vertex.mX <= boundary; },
+        [boundary](const Vertex& a, const Vertex& b) { return InterpolateClipVertexX(a, b, boundary); });
 }
 
-int ClipPolygonTop(const TriVertex* in, const int count, const float boundary, TriVertex* out)
+int ClipPolygonTop(const Vertex* in, const int count, const float boundary, Vertex* out)
 {
     return ClipStage(
-        in, count, out, [boundary](const TriVertex& vertex) { return vertex.mY >= boundary; },
-        [boundary](const TriVertex& a, const TriVertex& b) { return InterpolateClipVertexY(a, b, boundary); });
+        in, count, out, [boundary](const Vertex& vertex) { return vertex.mY >= boundary; },
+        [boundary](const Vertex& a, const Vertex& b) { return InterpolateClipVertexY(a, b, boundary); });
 }
 
-int ClipPolygonBottom(const TriVertex* in, const int count, const float boundary, TriVertex* out)
+int ClipPolygonBottom(const Vertex* in, const int count, const float boundary, Vertex* out)
 {
     return ClipStage(
-        in, count, out, [boundary](const TriVertex& vertex) { return vertex.mY <= boundary; },
-        [boundary](const TriVertex& a, const TriVertex& b) { return InterpolateClipVertexY(a, b, boundary); });
+        in, count, out, [boundary](const Vertex& vertex) { return vertex.mY <= boundary; },
+        [boundary](const Vertex& a, const Vertex& b) { return InterpolateClipVertexY(a, b, boundary); });
 }
 
-int ClipPolygon(const TriVertex (&triangle)[3], const ClipBounds& bounds, ClipVertices& out)
+int ClipPolygon(const Vertex (&triangle)[3], const ClipBounds& bounds, ClipVertices& out)
 {
     ClipVertices scratch;
     std::copy(std::begin(triangle), std::end(triangle), out.begin());
@@ -600,10 +600,10 @@ void RasterizeTriangleSpans(const uint32_t index, const TriangleRecord& triangle
     kSpanRoutines[index](triangle, target, texture, color);
 }
 
-void RasterizeTexturedPolygon(const TriVertex* vertices, const int count, const RasterStyle& style,
+void RasterizeTexturedPolygon(const Vertex* vertices, const int count, const RasterStyle& style,
                               const RasterTarget& target)
 {
-    const Rect& clip = target.mClip;
+    const Area& clip = target.mClip;
     if (clip.mWidth <= 0 || clip.mHeight <= 0)
         return;
     // The clip boundaries are the outer edges of the clip rectangle's border pixels, so the
@@ -613,7 +613,7 @@ void RasterizeTexturedPolygon(const TriVertex* vertices, const int count, const 
     const uint32_t index = SpanRoutineIndex(style, target.mFormat);
     for (int i = 0; i + 2 < count; ++i) {
         const bool odd = (i % 2) != 0;
-        const TriVertex triangle[3] = {vertices[i], vertices[odd ? i + 2 : i + 1], vertices[odd ? i + 1 : i + 2]};
+        const Vertex triangle[3] = {vertices[i], vertices[odd ? i + 2 : i + 1], vertices[odd ? i + 1 : i + 2]};
         if (!IsFinite(triangle[0]) || !IsFinite(triangle[1]) || !IsFinite(triangle[2]))
             continue;
         ClipVertices clipped;
@@ -627,4 +627,4 @@ void RasterizeTexturedPolygon(const TriVertex* vertices, const int count, const 
     }
 }
 
-} // namespace Zest
+} // namespace DDraw::Raster

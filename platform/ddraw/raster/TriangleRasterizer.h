@@ -1,8 +1,8 @@
 #pragma once
-// The software rasteriser behind the matrix blit and the textured triangles. Polygons with
-// per-vertex texture coordinates and colours are clipped against the clip rectangle,
-// converted to fixed point and drawn triangle by triangle by a span routine picked from a
-// table by the drawing flags and the destination format.
+// The software rasteriser behind the 3D device, the matrix blit and the textured
+// triangles. Polygons with per-vertex texture coordinates and colours are clipped against
+// the clip rectangle, converted to fixed point and drawn triangle by triangle by a span
+// routine picked from a table by the drawing flags and the destination format.
 //
 // Pixel centres lie on whole coordinates, as the 3D device has them: the pixel (x, y)
 // covers the square from (x - 0.5, y - 0.5) to (x + 0.5, y + 0.5) and is drawn when its
@@ -12,13 +12,12 @@
 // nearest sampling takes the texel under the centre and bilinear sampling at a texel centre
 // reproduces the texel.
 
-#include "framework/graphics/Geometry.h"
-#include "framework/graphics/TriVertex.h"
+#include "platform/ddraw/raster/Vertex.h"
 
 #include <array>
 #include <cstdint>
 
-namespace Zest {
+namespace DDraw::Raster {
 
 // Destination formats: 32-bit ARGB, 32-bit RGB (taken as opaque; alpha written 255), and
 // the 16-bit RGB layouts 5-6-5 (red 0xF800, green 0x07E0, blue 0x001F) and 5-5-5 (0x7C00,
@@ -71,7 +70,7 @@ struct SpanTexture {
     int32_t mPitch = 0;
     int32_t mWidth = 0;
     int32_t mHeight = 0;
-    Rect mSampleArea;
+    Area mSampleArea;
 };
 
 // Where a draw writes: pixels of the format's size (4 or 2 bytes, aligned to it) in rows
@@ -80,7 +79,7 @@ struct RasterTarget {
     uint8_t* mBits = nullptr;
     int32_t mPitch = 0; // bytes from one row to the next
     int mFormat = kFormat8888;
-    Rect mClip;
+    Area mClip;
 };
 
 // What a draw does besides its geometry.
@@ -104,20 +103,20 @@ struct ClipBounds {
     float mBottom = 0.0f;
 };
 
-using ClipVertices = std::array<TriVertex, kMaxClipVertices>;
+using ClipVertices = std::array<Vertex, kMaxClipVertices>;
 
 // The clipped polygon in out; its vertex count, 0 when fewer than 3 vertices remain.
-int ClipPolygon(const TriVertex (&triangle)[3], const ClipBounds& bounds, ClipVertices& out);
+int ClipPolygon(const Vertex (&triangle)[3], const ClipBounds& bounds, ClipVertices& out);
 // One boundary each: writes to out (room for kMaxClipVertices) the part of the closed
 // polygon of count vertices at in that lies on the inner side; returns its vertex count.
-int ClipPolygonLeft(const TriVertex* in, int count, float boundary, TriVertex* out);
-int ClipPolygonRight(const TriVertex* in, int count, float boundary, TriVertex* out);
-int ClipPolygonTop(const TriVertex* in, int count, float boundary, TriVertex* out);
-int ClipPolygonBottom(const TriVertex* in, int count, float boundary, TriVertex* out);
+int ClipPolygonLeft(const Vertex* in, int count, float boundary, Vertex* out);
+int ClipPolygonRight(const Vertex* in, int count, float boundary, Vertex* out);
+int ClipPolygonTop(const Vertex* in, int count, float boundary, Vertex* out);
+int ClipPolygonBottom(const Vertex* in, int count, float boundary, Vertex* out);
 // The point where the edge a-b crosses the vertical line x = boundary (or the horizontal
 // line y = boundary).
-TriVertex InterpolateClipVertexX(const TriVertex& a, const TriVertex& b, float boundary);
-TriVertex InterpolateClipVertexY(const TriVertex& a, const TriVertex& b, float boundary);
+Vertex InterpolateClipVertexX(const Vertex& a, const Vertex& b, float boundary);
+Vertex InterpolateClipVertexY(const Vertex& a, const Vertex& b, float boundary);
 
 // The span routine index of a style drawn into a format.
 uint32_t SpanRoutineIndex(const RasterStyle& style, int format);
@@ -125,7 +124,7 @@ uint32_t SpanRoutineIndex(const RasterStyle& style, int format);
 // Draws the vertices as a triangle strip (triangle i is v[i], v[i+1], v[i+2] with the last
 // two swapped for odd i, so all keep one winding). Each triangle is clipped to the target's
 // clip rectangle and drawn as a fan of the clipped polygon.
-void RasterizeTexturedPolygon(const TriVertex* vertices, int count, const RasterStyle& style,
+void RasterizeTexturedPolygon(const Vertex* vertices, int count, const RasterStyle& style,
                               const RasterTarget& target);
 
 // Draws one fixed-point triangle with the span routine of the index; an index of
@@ -133,4 +132,4 @@ void RasterizeTexturedPolygon(const TriVertex* vertices, int count, const Raster
 void RasterizeTriangleSpans(uint32_t index, const TriangleRecord& triangle, const RasterTarget& target,
                             const SpanTexture* texture, uint32_t color);
 
-} // namespace Zest
+} // namespace DDraw::Raster
