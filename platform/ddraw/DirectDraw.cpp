@@ -2,6 +2,7 @@
 
 #include "platform/ddraw/Clipper.h"
 #include "platform/ddraw/Descriptions.h"
+#include "platform/ddraw/Device.h"
 #include "platform/ddraw/Palette.h"
 #include "platform/ddraw/Surface.h"
 
@@ -136,9 +137,52 @@ public:
     }
 };
 
+// The Direct3D object is the DirectDraw object in another interface: it shares its count
+// and its display.
+class DirectDraw::Direct3DFace final : public IDirect3D7 {
+public:
+    explicit Direct3DFace(DirectDraw& object)
+        : mObject(object)
+    {
+    }
+
+    HRESULT QueryInterface(REFIID iid, void** object) override
+    {
+        return Run("QueryInterface", [&] { return mObject.QueryInterface(iid, object); });
+    }
+    ULONG AddRef() override
+    {
+        const std::lock_guard lock(ObjectLock());
+        return mObject.AddRef();
+    }
+    ULONG Release() override
+    {
+        const std::lock_guard lock(ObjectLock());
+        return mObject.Release();
+    }
+    HRESULT CreateDevice(REFIID deviceClass, IDirectDrawSurface7* target, IDirect3DDevice7** device) override
+    {
+        return Run("CreateDevice", [&] {
+            if (!(deviceClass == IID_IDirect3DHALDevice))
+                return DDERR_INVALIDPARAMS;
+            return Device::Create(mObject.mDisplay, target, device);
+        });
+    }
+
+private:
+    template <typename Call>
+    static HRESULT Run(const char* method, Call&& call)
+    {
+        return RunMethod("IDirect3D7", method, std::forward<Call>(call));
+    }
+
+    DirectDraw& mObject;
+};
+
 DirectDraw::DirectDraw()
     : mFirst(std::make_unique<FirstFace>(*this))
     , mSeventh(std::make_unique<SeventhFace>(*this))
+    , mDirect3D(std::make_unique<Direct3DFace>(*this))
 {
 }
 
@@ -162,6 +206,8 @@ void* DirectDraw::Find(REFIID iid)
         return As<IDirectDraw>();
     if (iid == IID_IDirectDraw7)
         return As<IDirectDraw7>();
+    if (iid == IID_IDirect3D7)
+        return mDirect3D.get();
     return nullptr;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The DirectDraw object: one object answering to IDirectDraw and IDirectDraw7 with one
-// reference count. It makes surfaces, clippers and palettes, and keeps the display state
-// (cooperative level, display mode, video memory) that its surfaces share.
+// The DirectDraw object: one object answering to IDirectDraw, IDirectDraw7 and IDirect3D7
+// with one reference count. It makes surfaces, clippers, palettes and 3D devices, and keeps
+// the display state (cooperative level, display mode, video memory) that they share.
 
+#include "platform/ddraw/D3D.h"
 #include "platform/ddraw/Display.h"
 #include "platform/ddraw/Objects.h"
 
@@ -35,6 +36,7 @@ private:
     class Face;
     class FirstFace;
     class SeventhFace;
+    class Direct3DFace;
 
     ~DirectDraw() override;
 
@@ -49,6 +51,7 @@ private:
 
     std::unique_ptr<FirstFace> mFirst;
     std::unique_ptr<SeventhFace> mSeventh;
+    std::unique_ptr<Direct3DFace> mDirect3D;
     std::shared_ptr<Display> mDisplay = std::make_shared<Display>();
 };
 

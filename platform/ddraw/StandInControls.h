@@ -38,6 +38,30 @@ struct StandInControls {
     };
     std::vector<Failure> failures;
 
+    // Faults of the 3D device, each reproducing a kind of display the 3D capability test
+    // must tell apart: a blend the device gets wrong, a result that varies a little over
+    // the drawn area, a picture shifted by a pixel where it is cut at the surface's edge,
+    // texture formats it lacks.
+    enum class BlendFault {
+        none,
+        // Source-alpha blending draws the source opaque.
+        ignoresSourceAlpha,
+        // Adding the source (one, one) draws it opaque.
+        noAdditive,
+        // Adding the source scaled by its alpha (source alpha, one) draws it opaque.
+        noAlphaAdditive,
+        // The diffuse colour's alpha does not modulate the texture's.
+        noDiffuseAlpha,
+    };
+    BlendFault blendFault = BlendFault::none;
+    // Every other pixel of a draw comes out one step darker in blue.
+    bool unevenBlend = false;
+    // Primitives that reach past the surface's top or left edge are drawn one pixel
+    // further right and down.
+    bool shiftsClippedPrimitives = false;
+    // The texture formats EnumTextureFormats lists: an OR of 1 (A8R8G8B8) and 2 (A4R4G4B4).
+    DWORD textureFormats = 3;
+
     // Counts the objects alive (DirectDraw objects, surfaces, clippers and palettes), so
     // that tests can see every reference returned.
     int liveObjects = 0;

@@ -176,6 +176,33 @@ PixelView Surface::Pixels()
     return {mBytes.data(), mPitch, mWidth, mHeight, &mFormat, mPalette != nullptr ? mPalette->Entries() : nullptr};
 }
 
+void Surface::Drawn(const RECT& changed)
+{
+    ++mChanges;
+    Present(changed);
+}
+
+Surface::ArgbTexels Surface::Texels()
+{
+    const bool argb = mFormat.BitsPerPixel() == 32 && !mFormat.IsPalettised() &&
+                      mFormat.Describe().dwRGBAlphaBitMask == 0xFF000000 && mFormat.IsXrgb8888();
+    if (argb)
+        return {reinterpret_cast<const uint32_t*>(mBytes.data()), mPitch / 4};
+    if (mTexelsMadeAt != mChanges) {
+        const PixelView pixels = Pixels();
+        const int bytes = mFormat.BytesPerPixel();
+        mTexels.resize(static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight));
+        for (int y = 0; y < mHeight; ++y) {
+            const uint8_t* row = pixels.bits + static_cast<ptrdiff_t>(y) * mPitch;
+            for (int x = 0; x < mWidth; ++x)
+                mTexels[static_cast<size_t>(y) * mWidth + x] =
+                    mFormat.ToArgb(ReadPixel(row + x * bytes, bytes), pixels.palette);
+        }
+        mTexelsMadeAt = mChanges;
+    }
+    return {mTexels.data(), mWidth};
+}
+
 DDSURFACEDESC2 Surface::Describe() const
 {
     DDSURFACEDESC2 description{};
@@ -228,8 +255,10 @@ HRESULT Surface::Unlock()
     if (!mLocked)
         return DDERR_NOTLOCKED;
     mLocked = false;
-    if (mLockWrites)
+    if (mLockWrites) {
+        ++mChanges;
         Present(mLockRect);
+    }
     return DD_OK;
 }
 
@@ -278,6 +307,7 @@ HRESULT Surface::Blt(const RECT* destinationRect, Surface* source, const RECT* s
             return DDERR_UNSUPPORTED;
         CopyPixels(Pixels(), destination, clip, source->Pixels(), from, keyed ? &*source->mColorKey : nullptr);
     }
+    ++mChanges;
     if (!IsEmpty(clip))
         Present(clip);
     return DD_OK;
@@ -294,6 +324,8 @@ HRESULT Surface::Flip(const Surface* target, const DWORD flags)
     if (mLocked || mBackBuffer->mLocked)
         return DDERR_SURFACEBUSY;
     mBytes.swap(mBackBuffer->mBytes);
+    ++mChanges;
+    ++mBackBuffer->mChanges;
     Present({0, 0, mWidth, mHeight});
     return DD_OK;
 }
@@ -324,6 +356,7 @@ HRESULT Surface::SetPalette(IDirectDrawPalette* palette)
     if (attached != nullptr && !mFormat.IsPalettised())
         return DDERR_NOTPALETTIZED;
     Replace(&mPalette, attached);
+    ++mChanges;
     return DD_OK;
 }
 

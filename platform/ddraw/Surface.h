@@ -48,6 +48,19 @@ public:
     // The pixels, for the display's own drawing; they stay where they are until the
     // surface is destroyed, or flipped.
     PixelView Pixels();
+    // The 3D device drew within `changed`: a visible surface shows it.
+    void Drawn(const RECT& changed);
+    bool IsLocked() const { return mLocked; }
+    DWORD Caps() const { return mCaps; }
+    bool BelongsTo(const Display& display) const { return mDisplay.get() == &display; }
+
+    // The pixels as 0xAARRGGBB words, rows `pitch` words apart, as a texture is sampled:
+    // A8R8G8B8 pixels as they are, any other format converted once per change.
+    struct ArgbTexels {
+        const uint32_t* bits;
+        int pitch;
+    };
+    ArgbTexels Texels();
 
 private:
     Surface(std::shared_ptr<Display> display, DWORD caps, DWORD caps2, int width, int height,
@@ -76,6 +89,12 @@ private:
     std::vector<uint8_t> mBytes;
     // Bytes of video memory the surface took from the display.
     uint64_t mVideoMemory = 0;
+
+    // Counts the changes of the pixels, so that converted texels are made again only after
+    // one.
+    uint64_t mChanges = 0;
+    std::vector<uint32_t> mTexels;
+    uint64_t mTexelsMadeAt = UINT64_MAX;
 
     bool mLocked = false;
     // The locked rectangle, and whether the lock may have changed it.
