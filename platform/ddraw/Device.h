@@ -69,8 +69,10 @@ private:
                        const Raster::RasterStyle& style, const Raster::RasterTarget& target) const;
     void DrawPixels(D3DPRIMITIVETYPE type, const std::vector<Raster::Vertex>& vertices,
                     const Raster::RasterStyle& style, const Raster::RasterTarget& target) const;
-    // Reproduces the controls' faults on what a draw changed.
-    void SpoilDrawnArea(const Raster::RasterTarget& target, const RECT& drawn) const;
+    // Reproduces the controls' uneven blend on the pixels of `drawn` that the draw covered
+    // (non-zero in `covered`, a picture of the target's size).
+    void SpoilDrawnArea(const Raster::RasterTarget& target, const RECT& drawn,
+                        const std::vector<uint32_t>& covered) const;
 
     std::shared_ptr<Display> mDisplay;
     Surface* mTarget;

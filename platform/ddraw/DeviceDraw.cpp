@@ -168,16 +168,29 @@ HRESULT Device::Draw(const D3DPRIMITIVETYPE type, const D3DTLVERTEX* vertices, c
     target.mClip = {static_cast<int32_t>(mViewport.dwX), static_cast<int32_t>(mViewport.dwY),
                     static_cast<int32_t>(mViewport.dwWidth), static_cast<int32_t>(mViewport.dwHeight)};
 
-    if (type == D3DPT_TRIANGLELIST || type == D3DPT_TRIANGLESTRIP || type == D3DPT_TRIANGLEFAN)
-        DrawTriangles(type, converted, style, target);
-    else
-        DrawPixels(type, converted, style, target);
+    const auto rasterize = [&](const Raster::RasterStyle& drawStyle, const Raster::RasterTarget& drawTarget) {
+        if (type == D3DPT_TRIANGLELIST || type == D3DPT_TRIANGLESTRIP || type == D3DPT_TRIANGLEFAN)
+            DrawTriangles(type, converted, drawStyle, drawTarget);
+        else
+            DrawPixels(type, converted, drawStyle, drawTarget);
+    };
+    rasterize(style, target);
 
     const RECT viewport{target.mClip.mX, target.mClip.mY, target.mClip.mX + target.mClip.mWidth,
                         target.mClip.mY + target.mClip.mHeight};
     const RECT drawn = Intersection(Bounds(converted), viewport);
     if (!IsEmpty(drawn)) {
-        SpoilDrawnArea(target, drawn);
+        if (controls.unevenBlend) {
+            // The pixels the primitive covers (the bounds only enclose them): the primitive
+            // drawn again in opaque white on a blank picture of the target's size.
+            std::vector<uint32_t> covered(static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.height));
+            Raster::RasterTarget coverage = target;
+            coverage.mBits = reinterpret_cast<uint8_t*>(covered.data());
+            coverage.mPitch = pixels.width * 4;
+            coverage.mFormat = Raster::kFormat8888;
+            rasterize(Raster::RasterStyle{}, coverage);
+            SpoilDrawnArea(target, drawn, covered);
+        }
         mTarget->Drawn(drawn);
     }
     return D3D_OK;
@@ -243,15 +256,16 @@ void Device::DrawPixels(const D3DPRIMITIVETYPE type, const std::vector<Raster::V
     }
 }
 
-void Device::SpoilDrawnArea(const Raster::RasterTarget& target, const RECT& drawn) const
+void Device::SpoilDrawnArea(const Raster::RasterTarget& target, const RECT& drawn,
+                            const std::vector<uint32_t>& covered) const
 {
-    if (!DDrawStandInControls()->unevenBlend)
-        return;
     const PixelView pixels = mTarget->Pixels();
     const int bytes = pixels.format->BytesPerPixel();
     for (LONG y = drawn.top; y < drawn.bottom; ++y) {
         uint8_t* const row = target.mBits + static_cast<ptrdiff_t>(y) * target.mPitch;
         for (LONG x = drawn.left + ((drawn.left + y) & 1); x < drawn.right; x += 2) {
+            if (covered[static_cast<size_t>(y) * pixels.width + x] == 0)
+                continue;
             uint8_t* const at = row + x * bytes;
             const uint32_t argb = pixels.format->ToArgb(ReadPixel(at, bytes), pixels.palette);
             // One step of the format's blue darker.
