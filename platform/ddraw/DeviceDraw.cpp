@@ -115,9 +115,12 @@ HRESULT Device::Draw(const D3DPRIMITIVETYPE type, const D3DTLVERTEX* vertices, c
     // The diffuse alpha counts unless the blend ignores alpha, or a texture's alpha is
     // taken alone.
     const bool opaqueBlend = blend == BlendKind::opaque || blend == BlendKind::addIgnoringAlpha;
+    // Points and lines are drawn in their diffuse colour alone, as untextured triangles are.
+    const bool textured = mTexture != nullptr && type != D3DPT_POINTLIST && type != D3DPT_LINELIST &&
+                          type != D3DPT_LINESTRIP;
     const bool diffuseAlpha =
-        !opaqueBlend && (mTexture == nullptr || (mStageStates[D3DTSS_ALPHAOP] == D3DTOP_MODULATE &&
-                                                 controls.blendFault != StandInControls::BlendFault::noDiffuseAlpha));
+        !opaqueBlend && (!textured || (mStageStates[D3DTSS_ALPHAOP] == D3DTOP_MODULATE &&
+                                       controls.blendFault != StandInControls::BlendFault::noDiffuseAlpha));
     std::vector<Raster::Vertex> converted(count);
     bool oneColor = true;
     for (DWORD i = 0; i < count; ++i) {
@@ -137,8 +140,6 @@ HRESULT Device::Draw(const D3DPRIMITIVETYPE type, const D3DTLVERTEX* vertices, c
 
     Raster::SpanTexture texture;
     Raster::RasterStyle style;
-    const bool textured = mTexture != nullptr && type != D3DPT_POINTLIST && type != D3DPT_LINELIST &&
-                          type != D3DPT_LINESTRIP;
     if (textured) {
         const PixelView pixels = mTexture->Pixels();
         const Surface::ArgbTexels texels = mTexture->Texels();

@@ -302,6 +302,19 @@ TEST_F(DeviceTest, LineStripsLightBothEndsOnce)
     }
 }
 
+// Lines take their diffuse colour, alpha included, whatever texture is bound.
+TEST_F(DeviceTest, LinesIgnoreTheBoundTexture)
+{
+    ClearTarget(0xFF000000);
+    SetBlend(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
+    const Ref<IDirectDrawSurface7> texture = MakeTexture(1, 1, {0xFF00FF00});
+    ASSERT_EQ(mDevice->SetTexture(0, texture.get()), D3D_OK);
+    ASSERT_EQ(DrawInScene(D3DPT_LINESTRIP, {Vertex(1.0f, 1.0f, 0x80FFFFFF), Vertex(3.0f, 1.0f, 0x80FFFFFF)}), D3D_OK);
+    const uint32_t lit = Picture()[1 * kSide + 1];
+    EXPECT_NEAR(static_cast<int>(lit & 0xFF), 0x80, 2) << std::hex << lit;
+    EXPECT_EQ((lit >> 8) & 0xFF, lit & 0xFF) << "the texture coloured the line: " << std::hex << lit;
+}
+
 TEST_F(DeviceTest, CullModeDropsTrianglesByTheirWindingOnTheScreen)
 {
     const std::vector<D3DTLVERTEX> clockwise = {Vertex(1, 1, kCountColor), Vertex(6, 1, kCountColor),
