@@ -2,7 +2,9 @@
 
 #include "framework/app/common/PathHelpers.h"
 #include "framework/app/common/StringHelpers.h"
+#include "framework/directx/D3DInterface.h"
 #include "framework/directx/DXErrors.h"
+#include "platform/ddraw/D3D8.h"
 #include "framework/graphics/AppInterface.h"
 #include "platform/win32/DeviceContext.h"
 #include "platform/win32/Files.h"
@@ -11,7 +13,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <stdexcept>
 
 namespace Zest {
 namespace {
@@ -30,12 +31,6 @@ constexpr int32_t kFirstCapableDriverYear = 2002;
 // of these, ignoring case.
 constexpr std::array kCapableCardNames = {"nvidia", "radeon", "ati "};
 
-// A failed DirectX step; its message becomes the failure.
-class TestException : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 std::string Trimmed(const std::string& text)
 {
     const size_t first = text.find_first_not_of(" \t\r\n\f\v");
@@ -47,7 +42,38 @@ std::string Trimmed(const std::string& text)
 
 bool Contains(const std::string& text, const std::string& part) { return FindNoCase(text.c_str(), part.c_str()) >= 0; }
 
+std::string TextOf(const char* text, const size_t size) { return std::string(text, strnlen(text, size)); }
+
+// The size of the surface the rendering checks draw on.
+constexpr DWORD kTestSurfaceSide = 100;
+constexpr DWORD kTestTextureSide = 64;
+
 } // namespace
+
+bool gTestUse32BitTextures = false;
+
+bool GetD3D8AdapterInfo(DDraw::GUID& guid, std::string& driver, std::string& description)
+{
+    const HMODULE library = LoadLibraryA("d3d8.dll");
+    if (library == nullptr)
+        return false;
+    bool found = false;
+    const auto create =
+        reinterpret_cast<DDraw::Direct3DCreate8Func>(GetProcAddress(library, "Direct3DCreate8"));
+    if (DDraw::IDirect3D8* const direct3D = create != nullptr ? create(DDraw::D3D8_SDK_VERSION) : nullptr) {
+        DDraw::D3DADAPTER_IDENTIFIER8 identifier{};
+        if (SUCCEEDED(direct3D->GetAdapterIdentifier(DDraw::D3DADAPTER_DEFAULT, DDraw::D3DENUM_NO_WHQL_LEVEL,
+                                                      &identifier))) {
+            guid = identifier.DeviceIdentifier;
+            driver = TextOf(identifier.Driver, sizeof(identifier.Driver));
+            description = TextOf(identifier.Description, sizeof(identifier.Description));
+            found = true;
+        }
+        direct3D->Release();
+    }
+    FreeLibrary(library);
+    return found;
+}
 
 D3DTester::D3DTester(AppInterface* const app) : mApp(app) {}
 
@@ -65,6 +91,8 @@ void D3DTester::TestD3D(const HWND window, DDraw::IDirectDraw7* const directDraw
     if (!mApp->IsPlayingDemo()) {
         mWriteResults = false;
         const bool checked = TestDevice(window, directDraw);
+        if (checked)
+            TestBlending();
         // The checks stopped before or at the stored results: they are written back, and
         // count as new only when none were stored.
         if (!checked && !mWriteResults) {
@@ -110,11 +138,13 @@ bool D3DTester::TestDevice(const HWND window, DDraw::IDirectDraw7* const directD
             mDD = static_cast<DDraw::IDirectDraw7*>(made);
         }
 
-        DDraw::DDDEVICEIDENTIFIER2 identifier{};
-        CheckDXError(mDD->GetDeviceIdentifier(&identifier, 0), "GetDeviceIdentifier");
-        mDisplayGUID = identifier.guidDeviceIdentifier;
-        mDriver.assign(identifier.szDriver, strnlen(identifier.szDriver, sizeof(identifier.szDriver)));
-        mDescription.assign(identifier.szDescription, strnlen(identifier.szDescription, sizeof(identifier.szDescription)));
+        if (!GetD3D8AdapterInfo(mDisplayGUID, mDriver, mDescription)) {
+            DDraw::DDDEVICEIDENTIFIER2 identifier{};
+            CheckDXError(mDD->GetDeviceIdentifier(&identifier, 0), "GetDeviceIdentifier");
+            mDisplayGUID = identifier.guidDeviceIdentifier;
+            mDriver = TextOf(identifier.szDriver, sizeof(identifier.szDriver));
+            mDescription = TextOf(identifier.szDescription, sizeof(identifier.szDescription));
+        }
 
         CheckVideoMemory();
         if (!mFailureReason.empty())
@@ -130,14 +160,59 @@ bool D3DTester::TestDevice(const HWND window, DDraw::IDirectDraw7* const directD
         if (!IsSupportedCard(mDescription))
             Warn("Unsupported video card: " + mDescription);
 
-        void* direct3D = nullptr;
-        CheckDXError(mDD->QueryInterface(DDraw::IID_IDirect3D7, &direct3D), "QueryInterface IID_IDirect3D7");
-        static_cast<IUnknown*>(direct3D)->Release();
-        // The Direct3D object offers no device to draw the tests with.
-        return Fail("3D drawing is not available");
+        CreateTestDevice(window);
+        return mFailureReason.empty();
     } catch (const TestException& failure) {
         return Fail(failure.what());
     }
+}
+
+void D3DTester::CreateTestDevice(const HWND window)
+{
+    using namespace DDraw;
+    void* direct3D = nullptr;
+    CheckDXError(mDD->QueryInterface(IID_IDirect3D7, &direct3D), "QueryInterface IID_IDirect3D7");
+    mD3D = static_cast<IDirect3D7*>(direct3D);
+    CheckDXError(mDD->SetCooperativeLevel(window, DDSCL_NORMAL), "SetCooperativeLevel");
+
+    DDSURFACEDESC2 surface{};
+    surface.dwSize = sizeof(surface);
+    surface.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+    surface.dwWidth = kTestSurfaceSide;
+    surface.dwHeight = kTestSurfaceSide;
+    surface.ddsCaps.dwCaps = DDSCAPS_3DDEVICE | DDSCAPS_OFFSCREENPLAIN;
+    CheckDXError(mDD->CreateSurface(&surface, &mPrimarySurface, nullptr), "CreateSurface (Primary)");
+    mTestImage.Create(kTestSurfaceSide, kTestSurfaceSide);
+    CheckDXError(mD3D->CreateDevice(IID_IDirect3DHALDevice, mPrimarySurface, &mD3DDevice), "CreateDevice");
+
+    uint32_t formats = 0;
+    CheckDXError(mD3DDevice->EnumTextureFormats(
+                     [](DDPIXELFORMAT* format, void* context) {
+                         *static_cast<uint32_t*>(context) |= D3DInterface::GetDDPixelFormatBit(*format);
+                         return D3DENUMRET_OK;
+                     },
+                     &formats),
+                 "EnumTextureFormats");
+    gTestUse32BitTextures = (formats & kPixelFormatA8R8G8B8) != 0;
+    if (!gTestUse32BitTextures) {
+        if ((formats & kPixelFormatA4R4G4B4) == 0) {
+            Fail("A4R4G4B4 and A8R8G8B8 texture formats not supported.");
+            return;
+        }
+        Warn("A8R8G8B8 texture format not supported.");
+    }
+
+    DDSURFACEDESC2 texture{};
+    texture.dwSize = sizeof(texture);
+    texture.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH | DDSD_PIXELFORMAT;
+    texture.dwWidth = kTestTextureSide;
+    texture.dwHeight = kTestTextureSide;
+    texture.ddsCaps.dwCaps = DDSCAPS_TEXTURE;
+    texture.ddsCaps.dwCaps2 = DDSCAPS2_TEXTUREMANAGE;
+    texture.ddpfPixelFormat =
+        D3DInterface::MakeDDPixelFormat(gTestUse32BitTextures ? kPixelFormatA8R8G8B8 : kPixelFormatA4R4G4B4);
+    CheckDXError(mDD->CreateSurface(&texture, &mTextureSurface1, nullptr), "CreateSurface (TextureSurface1)");
+    CheckDXError(mDD->CreateSurface(&texture, &mTextureSurface2, nullptr), "CreateSurface (TextureSurfacd2)");
 }
 
 void D3DTester::CheckVideoMemory()
@@ -294,7 +369,7 @@ bool D3DTester::Warn(const std::string& message)
     return true;
 }
 
-void D3DTester::CheckDXError(const HRESULT result, const char* const step) const
+void D3DTester::CheckDXError(const HRESULT result, const char* const step)
 {
     if (FAILED(result))
         throw TestException("DXError - " + std::string(step) + ": " + GetDXErrorString(result));
@@ -302,10 +377,18 @@ void D3DTester::CheckDXError(const HRESULT result, const char* const step) const
 
 void D3DTester::Cleanup()
 {
-    if (mDD != nullptr) {
-        mDD->Release();
-        mDD = nullptr;
-    }
+    const auto release = [](auto*& object) {
+        if (object != nullptr) {
+            object->Release();
+            object = nullptr;
+        }
+    };
+    release(mDD);
+    release(mD3D);
+    release(mD3DDevice);
+    release(mPrimarySurface);
+    release(mTextureSurface1);
+    release(mTextureSurface2);
     if (mRegKey != nullptr) {
         RegCloseKey(mRegKey);
         mRegKey = nullptr;

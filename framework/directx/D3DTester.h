@@ -6,20 +6,35 @@
 // under "Test3D" and reused while the card and the memory thresholds stay the same, and
 // they pass through the demo stream so that a replay sees the recorded ones.
 
-#include "platform/ddraw/DDraw.h"
+#include "framework/directx/D3DTestImage.h"
+#include "platform/ddraw/D3D.h"
 #include "platform/win32/Library.h"
 #include "platform/win32/Registry.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 
 namespace Zest {
 
 class AppInterface;
 
+// The test textures are A8R8G8B8; A4R4G4B4 when the device lacks that format.
+extern bool gTestUse32BitTextures;
+
+// The Direct3D 8 identity of the default adapter: its GUID, driver file and description;
+// false without the library or the adapter.
+bool GetD3D8AdapterInfo(DDraw::GUID& guid, std::string& driver, std::string& description);
+
 class D3DTester {
 public:
+    // A failed DirectX step during the checks; its message becomes the failure.
+    class TestException : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
     explicit D3DTester(AppInterface* app);
     virtual ~D3DTester();
     D3DTester(const D3DTester&) = delete;
@@ -51,6 +66,9 @@ public:
     // or a card of a maker known to draw 3D well.
     bool IsSupportedCard(const std::string& description) const;
 
+    // Throws "DXError - step: name" when the result is a failure.
+    static void CheckDXError(Win32::HRESULT result, const char* step);
+
 private:
     // The checks before the device is drawn with; false when the test ends there (the
     // stored results stand, or a failure was found).
@@ -68,14 +86,36 @@ private:
     bool ReadText(const char* name, std::string* text) const;
     bool ReadNumber(const char* name, uint32_t* value) const;
 
+    // The device and the test texture of the rendering checks.
+    void CreateTestDevice(Win32::HWND window);
+    // The rendering checks, in order, until the first failure (D3DTesterBlending.cpp).
+    bool TestBlending();
+    bool TestAlphaBlend();
+    bool TestAdditiveBlend();
+    bool TestAlphaAddBlend();
+    bool TestAlphaModulateBlend();
+    bool TestClipProblem();
+    struct BlendCheck;
+    bool RunBlendCheck(const BlendCheck& check);
+    // Clears the surface and sets the blend states; the scene stays open.
+    void BeginBlendScene(DDraw::DWORD sourceBlend, const char* sourceStep, DDraw::DWORD destinationBlend,
+                         const char* destinationStep);
+    // Reads the test surface into mTestImage.
+    void CopyPrimaryToTestImage();
+
     bool Fail(const std::string& message);
     bool Warn(const std::string& message);
-    // Ends the checks with "DXError - step: name" when the result is a failure.
-    void CheckDXError(Win32::HRESULT result, const char* step) const;
     void Cleanup();
 
     AppInterface* const mApp;
     DDraw::IDirectDraw7* mDD = nullptr;
+    DDraw::IDirect3D7* mD3D = nullptr;
+    DDraw::IDirect3DDevice7* mD3DDevice = nullptr;
+    // The 100 x 100 surface the checks draw on, and the test textures.
+    DDraw::IDirectDrawSurface7* mPrimarySurface = nullptr;
+    DDraw::IDirectDrawSurface7* mTextureSurface1 = nullptr;
+    DDraw::IDirectDrawSurface7* mTextureSurface2 = nullptr;
+    D3DTestImage mTestImage;
     Win32::HKEY mRegKey = nullptr;
     // The library the test loaded to make a DirectDraw object of its own.
     Win32::HMODULE mLibrary = nullptr;

@@ -12,6 +12,8 @@
 
 namespace Zest {
 
+class D3DInterface;
+
 class DDInterface;
 
 class DDImage : public MemoryImage {
@@ -124,6 +126,13 @@ public:
                                           int coverHeight);
 
 private:
+    // The display's Direct3D renderer, which draws on the 3D screen.
+    D3DInterface& Direct3D() const;
+    void FillScanLinesThroughDirect3D(const Span* spans, int count, const Color& color, int drawMode,
+                                      const uint8_t* coverage, int coverX, int coverY, int coverWidth,
+                                      int coverHeight);
+    void BltOnto3DScreen(Image* src, int x, int y, const Rect& srcRect, const Color& color, int drawMode);
+
     // Unlocks the surface if it is locked, releases it and clears the lock count.
     void ReleaseSurface();
     // A transparent picture with its transparent pixels written as a free colour key;

@@ -4,10 +4,8 @@
 // memory copies are dropped; after software drawing the pixels are the picture. An image
 // that cannot have a surface (partly transparent pixels) keeps its pixels and is drawn in
 // software even by the calls that otherwise draw only on surfaces.
-//
-// The 3D screen draws through the Direct3D renderer, which does not exist yet: until it
-// does, nothing is drawn on it.
 
+#include "framework/directx/D3DInterface.h"
 #include "framework/directx/DDImage.h"
 #include "framework/directx/DDInterface.h"
 #include "framework/graphics/Color.h"
@@ -15,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Zest {
 
@@ -44,8 +43,6 @@ int FormatCode(const DDSURFACEDESC& desc)
 template <typename Software, typename Rasterise>
 void DrawThroughRasteriser(DDImage& image, Software software, Rasterise rasterise)
 {
-    if (image.Check3D())
-        return;
     if (!image.TakesSurfaceDrawing()) {
         software();
         return;
@@ -76,12 +73,23 @@ void DDImage::DropMemoryCopies()
 
 bool DDImage::TakesSurfaceDrawing() { return GetSurface() != nullptr || !HasSoftwarePixels(); }
 
-bool DDImage::PolyFill3D(const Point*, int, const Rect*, const Color&, int, int, int, bool) { return false; }
+D3DInterface& DDImage::Direct3D() const { return *mDDInterface->mD3DInterface; }
+
+bool DDImage::PolyFill3D(const Point* vertices, const int count, const Rect* clip, const Color& color,
+                         const int drawMode, const int tx, const int ty, bool)
+{
+    if (!Check3D())
+        return false;
+    Direct3D().FillPoly(vertices, count, clip, color, drawMode, tx, ty);
+    return true;
+}
 
 void DDImage::FillRect(const Rect& rect, const Color& color, const int drawMode)
 {
-    if (Check3D())
+    if (Check3D()) {
+        Direct3D().FillRect(rect, color, drawMode);
         return;
+    }
     CommitBits();
     if (!mHasAlpha && !mHasTrans && !Is3DOn(*mDDInterface) && TakesSurfaceDrawing()) {
         if (drawMode == DRAWMODE_NORMAL)
@@ -104,8 +112,10 @@ void DDImage::ClearRect(const Rect& rect)
 void DDImage::DrawLine(const double x1, const double y1, const double x2, const double y2, const Color& color,
                        const int drawMode)
 {
-    if (Check3D())
+    if (Check3D()) {
+        Direct3D().DrawLine(color, drawMode, x1, y1, x2, y2);
         return;
+    }
     if (mHasAlpha || mHasTrans || Is3DOn(*mDDInterface) || !TakesSurfaceDrawing()) {
         if (HasSoftwarePixels())
             MemoryImage::DrawLine(x1, y1, x2, y2, color, drawMode);
@@ -136,10 +146,12 @@ void DDImage::DrawLine(const double x1, const double y1, const double x2, const 
 void DDImage::DrawLineAA(const double x1, const double y1, const double x2, const double y2, const Color& color,
                          const int drawMode)
 {
-    if (Check3D())
+    // The 3D screen and the software case draw the plain line.
+    if (Check3D()) {
+        Direct3D().DrawLine(color, drawMode, x1, y1, x2, y2);
         return;
+    }
     if (mHasAlpha || mHasTrans || Is3DOn(*mDDInterface) || !TakesSurfaceDrawing()) {
-        // The software case draws the plain line.
         if (HasSoftwarePixels())
             MemoryImage::DrawLine(x1, y1, x2, y2, color, drawMode);
         return;
@@ -160,8 +172,13 @@ void DDImage::FillScanLinesWithCoverage(Span* spans, const int count, const Colo
                                         const uint8_t* coverage, const int coverX, const int coverY,
                                         const int coverWidth, const int coverHeight)
 {
-    if (count == 0 || Check3D())
+    if (count == 0)
         return;
+    if (Check3D()) {
+        FillScanLinesThroughDirect3D(spans, count, color, drawMode, coverage, coverX, coverY, coverWidth,
+                                     coverHeight);
+        return;
+    }
     if (!TakesSurfaceDrawing()) {
         MemoryImage::FillScanLinesWithCoverage(spans, count, color, drawMode, coverage, coverX, coverY, coverWidth,
                                                coverHeight);
@@ -172,12 +189,70 @@ void DDImage::FillScanLinesWithCoverage(Span* spans, const int count, const Colo
     DropMemoryCopies();
 }
 
+// The spans are drawn into a picture of their bounding box, which is then drawn as an
+// image. The spans are moved into the picture's coordinates in a copy: the caller's stay
+// where they are.
+void DDImage::FillScanLinesThroughDirect3D(const Span* spans, const int count, const Color& color,
+                                           const int drawMode, const uint8_t* coverage, const int coverX,
+                                           const int coverY, const int coverWidth, const int coverHeight)
+{
+    int minX = spans[0].mX;
+    int minY = spans[0].mY;
+    int maxX = spans[0].mX + spans[0].mWidth - 1;
+    int maxY = spans[0].mY;
+    for (int i = 1; i < count; ++i) {
+        minX = std::min(minX, spans[i].mX);
+        minY = std::min(minY, spans[i].mY);
+        maxX = std::max(maxX, spans[i].mX + spans[i].mWidth - 1);
+        maxY = std::max(maxY, spans[i].mY);
+    }
+    if (maxX < minX)
+        return;
+    std::vector<Span> shifted(spans, spans + count);
+    for (Span& span : shifted) {
+        span.mX -= minX;
+        span.mY -= minY;
+    }
+    MemoryImage picture(mApp);
+    picture.Create(maxX - minX + 1, maxY - minY + 1);
+    picture.FillScanLinesWithCoverage(shifted.data(), count, color, drawMode, coverage, coverX - minX, coverY - minY,
+                                      coverWidth, coverHeight);
+    Blt(&picture, minX, minY, Rect(0, 0, picture.mWidth, picture.mHeight), Color::White, drawMode);
+}
+
+// A plain copy of a source with a surface goes through DirectDraw, keying out the source's
+// transparent pixels; everything else is drawn by Direct3D. The device draws at once, so
+// the two keep their order.
+void DDImage::BltOnto3DScreen(Image* src, const int x, const int y, const Rect& srcRect, const Color& color,
+                              const int drawMode)
+{
+    auto* const source = dynamic_cast<DDImage*>(src);
+    if (source != nullptr && drawMode == DRAWMODE_NORMAL && color == Color::White && !source->mHasAlpha &&
+        source->GetSurface() != nullptr) {
+        DDBLTFX effects{};
+        effects.dwSize = sizeof(effects);
+        const DWORD flags = DDBLT_WAIT | (source->mHasTrans ? DDBLT_KEYSRC : 0);
+        RECT to{x, y, x + srcRect.mWidth, y + srcRect.mHeight};
+        RECT from = ToRECT(srcRect);
+        const bool held = mLockCount > 0;
+        if (held)
+            mSurface->Unlock(nullptr);
+        GetSurface()->Blt(&to, source->GetSurface(), &from, flags, &effects);
+        if (held)
+            mSurface->Lock(nullptr, &mLockedDesc, DDLOCK_WAIT, nullptr);
+        return;
+    }
+    Direct3D().Blt(src, static_cast<float>(x), static_cast<float>(y), srcRect, color, drawMode, false);
+}
+
 void DDImage::Blt(Image* src, const int x, const int y, const Rect& srcRect, const Color& color, const int drawMode)
 {
     MarkDrawn(src);
     CommitBits();
-    if (Check3D())
+    if (Check3D()) {
+        BltOnto3DScreen(src, x, y, srcRect, color, drawMode);
         return;
+    }
     if (!mHasAlpha && !mHasTrans && (!Is3DOn(*mDDInterface) || IsCursorArea()) && TakesSurfaceDrawing()) {
         if (drawMode == DRAWMODE_NORMAL)
             NormalBlt(src, x, y, srcRect, color);
@@ -194,15 +269,27 @@ void DDImage::BltAtFloat(Image* src, const float x, const float y, const Rect& s
                          const Color& color, const int drawMode)
 {
     MarkDrawn(src);
-    if (Check3D())
+    if (!Check3D()) {
+        BltRotated(src, x, y, srcRect, clip, color, drawMode, 0.0, 0.0f, 0.0f);
         return;
-    BltRotated(src, x, y, srcRect, clip, color, drawMode, 0.0, 0.0f, 0.0f);
+    }
+    // Wholly inside the clip the quad needs no clipping.
+    const DoubleRect inside = DoubleRect(clip.mX, clip.mY, clip.mWidth, clip.mHeight)
+                                  .Intersection(DoubleRect(x, y, srcRect.mWidth, srcRect.mHeight));
+    if (inside.mWidth == srcRect.mWidth && inside.mHeight == srcRect.mHeight)
+        Direct3D().Blt(src, x, y, srcRect, color, drawMode, true);
+    else if (inside.mWidth != 0 && inside.mHeight != 0)
+        Direct3D().BltAtFloat(src, x, y, srcRect, &clip, color, drawMode);
 }
 
 void DDImage::BltMatrix(Image* src, const float x, const float y, const Matrix3& matrix, const Rect& clip,
                         const Color& color, const int drawMode, const Rect& srcRect, const bool linearBlend)
 {
     MarkDrawn(src);
+    if (Check3D()) {
+        Direct3D().BltTransformed(src, &clip, color, drawMode, srcRect, matrix, linearBlend, x, y, true);
+        return;
+    }
     DrawThroughRasteriser(
         *this, [&] { MemoryImage::BltMatrix(src, x, y, matrix, clip, color, drawMode, srcRect, linearBlend); },
         [&](void* bits, const int pitch, const int format) {
@@ -215,6 +302,10 @@ void DDImage::BltTrianglesTex(Image* texture, const TriVertex (*triangles)[3], c
                               const bool linearBlend)
 {
     MarkDrawn(texture);
+    if (Check3D()) {
+        Direct3D().DrawTrianglesTex(triangles, count, color, drawMode, texture, tx, ty, linearBlend);
+        return;
+    }
     DrawThroughRasteriser(
         *this,
         [&] { MemoryImage::BltTrianglesTex(texture, triangles, count, clip, color, drawMode, tx, ty, linearBlend); },
@@ -227,8 +318,10 @@ void DDImage::BltMirror(Image* src, const int x, const int y, const Rect& srcRec
                         const int drawMode)
 {
     CommitBits();
-    if (Check3D())
+    if (Check3D()) {
+        Direct3D().BltMirror(src, static_cast<float>(x), static_cast<float>(y), srcRect, color, drawMode);
         return;
+    }
     if (!TakesSurfaceDrawing()) {
         MemoryImage::BltMirror(src, x, y, srcRect, color, drawMode);
         return;

@@ -12,6 +12,7 @@
 // instead of dropped. On the AVX2 path the inner pixels of an ARGB source are sampled eight
 // at a time (RotateSamplesAvx2.cpp), to the same numbers.
 
+#include "framework/directx/D3DInterface.h"
 #include "framework/directx/DDImage.h"
 #include "framework/directx/DDInterface.h"
 #include "framework/directx/RotateSamplesAvx2.h"
@@ -341,9 +342,10 @@ void DDImage::BltRotated(Image* src, const float x, const float y, const Rect& s
     if (mLockDisabled)
         return;
     CommitBits();
-    // The 3D screen is drawn by the Direct3D renderer, which does not exist yet.
-    if (Check3D())
+    if (Check3D()) {
+        mDDInterface->mD3DInterface->BltRotated(src, x, y, &clip, color, drawMode, centreX, centreY, srcRect, angle);
         return;
+    }
     if (mHasAlpha || mHasTrans || mDDInterface->mIs3D) {
         if (HasSoftwarePixels())
             MemoryImage::BltRotated(src, x, y, srcRect, clip, color, drawMode, angle, centreX, centreY);

@@ -6,6 +6,7 @@
 // the display's layout), one step a destination pixel and one a destination row. The
 // filtered stretch is made in a temporary memory image and blitted from there.
 
+#include "framework/directx/D3DInterface.h"
 #include "framework/directx/DDImage.h"
 #include "framework/directx/DDInterface.h"
 #include "framework/directx/SurfacePixels.h"
@@ -219,14 +220,18 @@ void SurfaceStretch(DDImage& image, Image* const src, const Rect& area, const Do
 // to date, leave the 3D screen to the Direct3D renderer (which does not exist yet: nothing
 // is drawn there), and clip. False when nothing is to be drawn.
 bool StartStretch(DDImage& image, Image* const src, const Rect& destRect, const Rect& srcRect, const Rect& clip,
-                  const bool mirror, Rect* const area, DoubleRect* const from)
+                  const Color& color, const int drawMode, const bool fastStretch, const bool mirror, Rect* const area,
+                  DoubleRect* const from)
 {
     if (src == nullptr)
         return false;
     src->mDrawn = true;
     image.CommitBits();
-    if (image.Check3D())
+    if (image.Check3D()) {
+        image.mDDInterface->mD3DInterface->BltStretched(src, destRect, srcRect, &clip, color, drawMode, fastStretch,
+                                                        mirror);
         return false;
+    }
     const Rect bounds = clip.Intersection(Rect(0, 0, image.mWidth, image.mHeight));
     const bool visible = mirror ? MemoryImage::StretchBltMirrorClipHelper(srcRect, bounds, destRect, area, from)
                                 : MemoryImage::StretchBltClipHelper(srcRect, bounds, destRect, area, from);
@@ -260,7 +265,7 @@ void DDImage::StretchBlt(Image* src, const Rect& destRect, const Rect& srcRect, 
 {
     Rect area;
     DoubleRect from;
-    if (!StartStretch(*this, src, destRect, srcRect, clip, false, &area, &from))
+    if (!StartStretch(*this, src, destRect, srcRect, clip, color, drawMode, fastStretch, false, &area, &from))
         return;
     if (!fastStretch) {
         if (mHasAlpha || mHasTrans || mDDInterface->mIs3D) {
@@ -294,13 +299,13 @@ void DDImage::StretchBlt(Image* src, const Rect& destRect, const Rect& srcRect, 
     SurfaceStretch(*this, src, area, from, color, drawMode, false);
 }
 
-// Without the 3D renderer the mirrored stretch is always nearest-pixel, whatever the flag.
+// Off the 3D screen the mirrored stretch is always nearest-pixel, whatever the flag.
 void DDImage::StretchBltMirror(Image* src, const Rect& destRect, const Rect& srcRect, const Rect& clip,
                                const Color& color, const int drawMode, const bool fastStretch)
 {
     Rect area;
     DoubleRect from;
-    if (!StartStretch(*this, src, destRect, srcRect, clip, true, &area, &from))
+    if (!StartStretch(*this, src, destRect, srcRect, clip, color, drawMode, fastStretch, true, &area, &from))
         return;
     if (GetSurface() == nullptr) {
         if (HasSoftwarePixels())

@@ -1,6 +1,6 @@
-// The 3D capability test's checks before the device on the DirectDraw stand-in: the results
-// kept in the settings store and when they are reused, the video memory, the card rule and
-// demo playback.
+// The 3D capability test on the DirectDraw stand-in and its software device: the results
+// kept in the settings store and when they are reused, the video memory, the card rule, the
+// rendering checks against the device's faults, and demo playback.
 
 #include "framework/directx/D3DTester.h"
 #include "platform/win32/Desktop.h"
@@ -23,8 +23,9 @@ using namespace Win32;
 using Tests::Ref;
 
 constexpr const char* kKey = "SOFTWARE\\TesterTestCompany\\TesterTest\\Test3D";
-// What the stand-in's display answers when asked for its Direct3D object.
-constexpr const char* kNoDirect3D = "DXError - QueryInterface IID_IDirect3D7: ";
+// The device fault the tests use to make the test fail: it draws translucent pictures
+// opaque.
+constexpr const char* kAlphaFailure = "Alpha blend Not Supported";
 
 class D3DTesterTest : public Tests::StandInTest {
 protected:
@@ -112,8 +113,9 @@ protected:
 
 TEST_F(D3DTesterTest, AFailureIsStoredAndTestedAgainAtTheNextStartAsNotNew)
 {
+    mControls->blendFault = DDraw::StandInControls::BlendFault::ignoresSourceAlpha;
     const Outcome first = Run();
-    EXPECT_EQ(first.mFailureReason.rfind(kNoDirect3D, 0), 0u) << first.mFailureReason;
+    EXPECT_EQ(first.mFailureReason, kAlphaFailure);
     EXPECT_EQ(first.mWarning, "");
     EXPECT_TRUE(first.mResultsNew);
     EXPECT_GE(first.mDriverYear, 2002) << "the driver's date was not read";
@@ -122,10 +124,17 @@ TEST_F(D3DTesterTest, AFailureIsStoredAndTestedAgainAtTheNextStartAsNotNew)
     const Outcome second = Run();
     EXPECT_EQ(second.mFailureReason, first.mFailureReason);
     EXPECT_FALSE(second.mResultsNew);
+
+    // Tested again, a mended device passes and its clean results are stored.
+    mControls->blendFault = DDraw::StandInControls::BlendFault::none;
+    const Outcome third = Run();
+    EXPECT_EQ(third.mFailureReason, "");
+    EXPECT_FALSE(third.mResultsNew);
+    EXPECT_EQ(StoredText("FailureReason"), "");
 }
 
 // Stored results without a failure stand while the card and thresholds are the same; the
-// test goes no further (the stand-in's refusal of Direct3D would be a failure).
+// test goes no further (the device's fault would be a failure).
 TEST_F(D3DTesterTest, CleanStoredResultsAreReusedOnlyForTheSameCardAndThresholds)
 {
     struct Case {
@@ -147,13 +156,14 @@ TEST_F(D3DTesterTest, CleanStoredResultsAreReusedOnlyForTheSameCardAndThresholds
         if (c.otherCard)
             card.Data1 ^= 1;
         StoreCleanResults(c.minimum, c.recommended, card);
+        mControls->blendFault = DDraw::StandInControls::BlendFault::ignoresSourceAlpha;
         const Outcome tester = Run();
         if (c.reused) {
             EXPECT_EQ(tester.mFailureReason, "");
             EXPECT_EQ(tester.mWarning, "stored warning");
             EXPECT_FALSE(tester.mResultsNew);
         } else {
-            EXPECT_EQ(tester.mFailureReason.rfind(kNoDirect3D, 0), 0u) << tester.mFailureReason;
+            EXPECT_EQ(tester.mFailureReason, kAlphaFailure);
             EXPECT_EQ(tester.mWarning, "") << "a stored warning survived results that did not fit";
             EXPECT_TRUE(tester.mResultsNew) << "results of another card or thresholds were taken as these";
         }
@@ -171,14 +181,14 @@ TEST_F(D3DTesterTest, VideoMemoryBelowTheThresholdsFailsOrWarns)
     };
     const Case cases[] = {
         {"2 MB and the screen's 3", 2u << 20, "Not enough video memory.", ""},
-        {"10 MB and the screen's 3", 10u << 20, kNoDirect3D, "Low video memory."},
-        {"nearly 4 GB, whose sum passes 32 bits", 0xFFF00000u, kNoDirect3D, ""},
+        {"10 MB and the screen's 3", 10u << 20, "", "Low video memory."},
+        {"nearly 4 GB, whose sum passes 32 bits", 0xFFF00000u, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         mControls->totalVideoMemory = c.total;
         const Outcome tester = Run();
-        EXPECT_EQ(tester.mFailureReason.substr(0, c.failure.size()), c.failure) << tester.mFailureReason;
+        EXPECT_EQ(tester.mFailureReason, c.failure);
         EXPECT_EQ(tester.mWarning, c.warning);
         EXPECT_EQ(StoredText("FailureReason"), tester.mFailureReason) << "the results were not stored";
     }
@@ -227,7 +237,73 @@ TEST_F(D3DTesterTest, CardListsAndTheDriversAgeDecideTheCardRule)
     mFolder.Write("vhwb.dat", "software display\n");
     const Outcome tester = Run();
     EXPECT_EQ(tester.mWarning, "Unsupported video card: " + tester.mDescription);
-    EXPECT_EQ(tester.mFailureReason.rfind(kNoDirect3D, 0), 0u) << tester.mFailureReason;
+    EXPECT_EQ(tester.mFailureReason, "");
+}
+
+// The rendering checks tell each kind of faulty device apart; the first failure ends them,
+// and of the warnings the last stands.
+TEST_F(D3DTesterTest, EachFaultyDeviceGivesItsText)
+{
+    using Fault = DDraw::StandInControls::BlendFault;
+    struct Case {
+        const char* name;
+        Fault blend;
+        bool uneven;
+        bool shifted;
+        DDraw::DWORD formats;
+        DDraw::DWORD desktopBits;
+        const char* failingMethod;
+        std::string failure;
+        std::string warning;
+    };
+    const Case cases[] = {
+        {"a sound device", Fault::none, false, false, 3, 32, nullptr, "", ""},
+        {"a sound device on a 16-bit desktop", Fault::none, false, false, 3, 16, nullptr, "", ""},
+        {"source alpha ignored", Fault::ignoresSourceAlpha, false, false, 3, 32, nullptr, kAlphaFailure, ""},
+        {"no additive blend", Fault::noAdditive, false, false, 3, 32, nullptr, "Additive blend not supported.", ""},
+        {"no alpha-scaled addition", Fault::noAlphaAdditive, false, false, 3, 32, nullptr,
+         "AlphaAdd blend not supported.", ""},
+        {"no diffuse alpha", Fault::noDiffuseAlpha, false, false, 3, 32, nullptr,
+         "AlphaModulated blend not supported.", ""},
+        {"results varying a little", Fault::none, true, false, 3, 32, nullptr, "",
+         "AlphaModulated blend test not uniform."},
+        {"a shift where the surface cuts the picture", Fault::none, false, true, 3, 32, nullptr, "",
+         "Clip problem detected."},
+        {"16-bit textures only", Fault::none, false, false, 2, 32, nullptr, "",
+         "A8R8G8B8 texture format not supported."},
+        {"no texture format", Fault::none, false, false, 0, 32, nullptr,
+         "A4R4G4B4 and A8R8G8B8 texture formats not supported.", ""},
+        {"no device", Fault::none, false, false, 3, 32, "IDirect3D7::CreateDevice", "DXError - CreateDevice: E_FAIL",
+         ""},
+        {"a draw failing", Fault::none, false, false, 3, 32, "IDirect3DDevice7::DrawPrimitive",
+         "DXError - DrawPrimitive: E_FAIL", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mControls->Reset();
+        mControls->blendFault = c.blend;
+        mControls->unevenBlend = c.uneven;
+        mControls->shiftsClippedPrimitives = c.shifted;
+        mControls->textureFormats = c.formats;
+        mControls->desktopBits = c.desktopBits;
+        if (c.desktopBits == 16) {
+            mControls->redMask = 0xF800;
+            mControls->greenMask = 0x07E0;
+            mControls->blueMask = 0x001F;
+        }
+        if (c.failingMethod != nullptr)
+            mControls->failures.push_back({c.failingMethod, 0, Win32::E_FAIL});
+        const Outcome tester = Run();
+        EXPECT_EQ(tester.mFailureReason, c.failure);
+        EXPECT_EQ(tester.mWarning, c.warning);
+        EXPECT_TRUE(tester.mResultsNew);
+        EXPECT_EQ(StoredText("FailureReason"), c.failure);
+        // Clean results would be reused by the next case.
+        HKEY key = nullptr;
+        ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+        RegDeleteValueA(key, "Version");
+        RegCloseKey(key);
+    }
 }
 
 // A replay asks nothing of DirectDraw or the store.
