@@ -133,15 +133,15 @@ public:
     // Uploads the image again when it changed since its textures were filled.
     void CheckTextureData(TextureData* data, MemoryImage* image);
     // Chooses the format, rebuilds the grid when the image's size, format or flags changed
-    // and fills every piece; mPixelFormat 0 when a texture could not be made.
+    // and fills every piece; mPixelFormat 0 when a texture could not be made or filled.
     void CreateTextures(TextureData* data, MemoryImage* image);
     // The grid of pieces for the image's size and flags; no textures yet.
     static void CreateTextureData(TextureData* data, const MemoryImage* image);
     // A managed texture of that size and format; null when it cannot be made.
     DDraw::IDirectDrawSurface7* CreateTextureSurface(int width, int height, int32_t formatBit);
     // Fills a texture from the image point (x, y); a texture reaching past the image repeats
-    // the image's last column and row once.
-    void CopyImageToTexture(DDraw::IDirectDrawSurface7* surface, MemoryImage* image, int x, int y,
+    // the image's last column and row once. False when the texture could not be locked.
+    bool CopyImageToTexture(DDraw::IDirectDrawSurface7* surface, MemoryImage* image, int x, int y,
                             int textureWidth, int textureHeight, int32_t formatBit);
     // The piece size of an image (or a remainder) of width x height, written back.
     static void GetTexturePieceSize(int& width, int& height, bool exact, int32_t flags);

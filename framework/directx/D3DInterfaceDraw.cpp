@@ -325,8 +325,10 @@ void D3DInterface::DrawTrianglesTexPieces(TextureData* data, const TriVertex (*t
                       corner.mU * data->mMaxTotalU, corner.mV * data->mMaxTotalV);
     };
 
+    // An image without pixels has no pieces and nothing to show.
+    if (data->mTextures.empty())
+        return;
     if (data->mMaxTotalU <= 1.0f && data->mMaxTotalV <= 1.0f) {
-        ZEST_ASSERT(!data->mTextures.empty());
         SetTexture(data->mTextures[0].mTexture, "SetTexture gTexture");
         std::array<D3DTLVERTEX, 3 * kTrianglesPerBatch> batch;
         int batched = 0;

@@ -211,7 +211,12 @@ void D3DInterface::CreateTextures(TextureData* data, MemoryImage* image)
             ZEST_ASSERT(piece.mTexture != nullptr);
             if (palette != nullptr)
                 CheckDXError(piece.mTexture->SetPalette(palette), "SetPalette Texture");
-            CopyImageToTexture(piece.mTexture, image, x, y, piece.mWidth, piece.mHeight, format);
+            // A piece left unfilled cannot stand for the picture: the upload counts as failed,
+            // so that the image keeps its pixels and the next draw uploads again.
+            if (!CopyImageToTexture(piece.mTexture, image, x, y, piece.mWidth, piece.mHeight, format)) {
+                data->mPixelFormat = 0;
+                return;
+            }
         }
     }
     data->mWidth = image->mWidth;
@@ -240,15 +245,14 @@ IDirectDrawSurface7* D3DInterface::CreateTextureSurface(const int width, const i
     return texture;
 }
 
-void D3DInterface::CopyImageToTexture(IDirectDrawSurface7* surface, MemoryImage* image, const int x, const int y,
+bool D3DInterface::CopyImageToTexture(IDirectDrawSurface7* surface, MemoryImage* image, const int x, const int y,
                                       const int textureWidth, const int textureHeight, const int32_t formatBit)
 {
-    if (surface == nullptr)
-        return;
+    ZEST_ASSERT(surface != nullptr);
     DDSURFACEDESC2 desc{};
     desc.dwSize = sizeof(desc);
     if (CheckDXError(surface->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_WRITEONLY, nullptr), "Lock Texture"))
-        return;
+        return false;
 
     const int width = std::min(textureWidth, image->mWidth - x);
     const int height = std::min(textureHeight, image->mHeight - y);
@@ -282,6 +286,7 @@ void D3DInterface::CopyImageToTexture(IDirectDrawSurface7* surface, MemoryImage*
         }
     }
     CheckDXError(surface->Unlock(nullptr), "Texture Unlock");
+    return true;
 }
 
 void D3DInterface::CheckTextureData(TextureData* data, MemoryImage* image)
@@ -302,10 +307,12 @@ bool D3DInterface::CreateImageTexture(MemoryImage* image)
     }
     TextureData* const data = image->mTextureData;
     CheckTextureData(data, image);
-    // The textures now hold the picture; an image that asks for it drops its pixels.
-    if (created && image->mPurgeBits)
+    const bool usable = data->mPixelFormat != 0;
+    // The textures now hold the picture, and an image that asks for it drops its pixels;
+    // not after a failed upload, which would leave no copy at all.
+    if (created && usable && image->mPurgeBits)
         image->PurgeBits();
-    return data->mPixelFormat != 0;
+    return usable;
 }
 
 IDirectDrawSurface7* D3DInterface::GetTexture(TextureData* data, const int x, const int y, int& width, int& height,

@@ -198,9 +198,11 @@ TEST_F(D3DTest, TextureThatCannotBeMadeSkipsTheDrawWithoutAnErrorAndIsRetried)
 {
     Tests::TextureLimits pieces(1, 64, 65536);
     Zest::MemoryImage* const image = MakeImage(100, 10, Pattern);
+    image->mPurgeBits = true;
     FailCall("IDirectDraw7::CreateSurface", 1, DDERR_OUTOFVIDEOMEMORY);
     EXPECT_FALSE(mD3D->CreateImageTexture(image));
     EXPECT_EQ(image->mTextureData->mPixelFormat, 0);
+    EXPECT_NE(image->mBits, nullptr) << "the pixels stay the only copy of the picture";
     EXPECT_FALSE(mD3D->RecoverBits(image));
     EXPECT_TRUE(Zest::gD3DErrorString.empty());
 
@@ -209,13 +211,18 @@ TEST_F(D3DTest, TextureThatCannotBeMadeSkipsTheDrawWithoutAnErrorAndIsRetried)
     EXPECT_NE(image->mTextureData->mTextures[1].mTexture, nullptr);
 }
 
-TEST_F(D3DTest, FailedTextureLockIsRecordedAndRecoveryFails)
+TEST_F(D3DTest, TextureThatCannotBeFilledKeepsThePixelsAndIsFilledAtTheNextDraw)
 {
     Zest::MemoryImage* const image = MakeImage(4, 4, Pattern);
+    image->mPurgeBits = true;
     FailCall("IDirectDrawSurface7::Lock", 0, DDERR_SURFACELOST);
-    ASSERT_TRUE(mD3D->CreateImageTexture(image));
+    EXPECT_FALSE(mD3D->CreateImageTexture(image));
     EXPECT_EQ(Zest::gD3DErrorString, "Lock Texture: DDERR_SURFACELOST");
+    EXPECT_NE(image->mBits, nullptr) << "the pixels stay the only copy of the picture";
+    EXPECT_FALSE(mD3D->RecoverBits(image));
 
+    ASSERT_TRUE(mD3D->CreateImageTexture(image));
+    EXPECT_EQ(Read(image->mTextureData->mTextures[0].mTexture)[5], Pattern(1, 1));
     FailCall("IDirectDrawSurface7::Lock", 0, DDERR_SURFACELOST);
     EXPECT_FALSE(mD3D->RecoverBits(image));
 }
