@@ -107,6 +107,14 @@ void PictureApp::On3DTestFinished() { ++m3DTestFinishedCount; }
 
 std::string PictureApp::GetRegistryKeyName() { return mRegistryKeyName; }
 
+bool PictureApp::WriteRegString(const std::string& name, const std::string& text)
+{
+    mRegStrings[name] = text;
+    return true;
+}
+
+bool PictureApp::IsMinimized() { return mMinimized; }
+
 bool PictureApp::IsPlayingDemo() { return mPlayingDemo; }
 
 void PictureApp::SyncDemoString(std::string&) {}

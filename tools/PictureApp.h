@@ -50,6 +50,9 @@ public:
     void SetVSyncTimingBroken() override;
     void On3DTestFinished() override;
     std::string GetRegistryKeyName() override;
+    // Kept in mRegStrings; nothing reaches a settings store.
+    bool WriteRegString(const std::string& name, const std::string& text) override;
+    bool IsMinimized() override;
     bool IsPlayingDemo() override;
     // Nothing is recorded or played back here.
     void SyncDemoString(std::string& text) override;
@@ -68,6 +71,9 @@ public:
     int m3DTestFinishedCount = 0;
     // The settings-store key the 3D test keeps its results under; none by default.
     std::string mRegistryKeyName;
+    // Every string value written, by name.
+    std::map<std::string, std::string> mRegStrings;
+    bool mMinimized = false;
     bool mPlayingDemo = false;
     Zest::NativeDisplay mDisplay;
 };

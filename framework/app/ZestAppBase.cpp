@@ -175,7 +175,7 @@ void ZestAppBase::Confirm3DSetting()
             WriteRegBoolean("Is3D", mDisplay->mIs3D);
         }
     }
-    if (!askedAlready && gD3DFrameFailed.load() && !mScreenSaverMode) {
+    if (!askedAlready && gD3DRenderTargetFailed.load() && !mScreenSaverMode) {
         const std::string text = GetString(
             "HARDWARE_ACCEL_NOT_WORKING",
             "Hardware Acceleration may not have been working correctly during this session.\r\nIf you noticed "

@@ -289,7 +289,7 @@ public:
     // While a demo records, each result (and the data read) goes into the demo; while one
     // plays, nothing is touched and the recorded result comes back.
     bool WriteRegValue(const std::string& name, uint32_t type, const uint8_t* data, uint32_t length);
-    bool WriteRegString(const std::string& name, const std::string& text);
+    bool WriteRegString(const std::string& name, const std::string& text) override;
     bool WriteRegInteger(const std::string& name, int32_t value);
     bool WriteRegBoolean(const std::string& name, bool value);
     // `length` holds the buffer's size and receives the value's.
@@ -330,6 +330,7 @@ public:
     void SyncDemoBool(bool& value) override;
     bool IsPlayingDemo() override { return mPlayingDemo; }
     std::string GetRegistryKeyName() override { return mRegistryKeyName; }
+    bool IsMinimized() override { return mMinimized; }
     // True once the replay has read all of its stream; from then on the run goes on live.
     bool IsDemoStreamEnded() const { return mDemoStreamEnded; }
     // The playback tools: the list of markers ahead and the jump to a time before the end,

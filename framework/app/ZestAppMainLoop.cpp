@@ -443,7 +443,7 @@ void ZestAppBase::RedrawScreen(Rect* clip)
         return;
     }
 
-    gD3DFrameFailed = false;
+    gD3DRenderTargetFailed = false;
     mPresentationFailing = true;
     const uint32_t now = Win32::GetTickCount();
     const bool minimized = mMainWindow == nullptr || Win32::IsIconic(mMainWindow);

@@ -2,6 +2,7 @@
 
 #include "framework/app/common/Debug.h"
 #include "framework/app/common/StringHelpers.h"
+#include "framework/directx/ComRelease.h"
 #include "framework/directx/D3DInterface.h"
 #include "framework/directx/D3DTester.h"
 #include "framework/directx/DDImage.h"
@@ -25,15 +26,6 @@ namespace {
 // The entry points of the loaded DirectDraw library; Ex is null when it lacks it.
 DirectDrawCreateFunc gDirectDrawCreate = nullptr;
 DirectDrawCreateExFunc gDirectDrawCreateEx = nullptr;
-
-template <typename T>
-void ReleaseAndNull(T*& object)
-{
-    if (object != nullptr) {
-        object->Release();
-        object = nullptr;
-    }
-}
 
 // The lowest set bit of a mask, and the width from it to the highest set bit.
 int MaskShift(const uint32_t mask)
@@ -79,7 +71,7 @@ DDSURFACEDESC2 SurfaceDesc(const DWORD flags, const DWORD caps)
 
 } // namespace
 
-DDInterface::DDInterface(AppInterface* app) : mApp(app), mD3DInterface(new D3DInterface)
+DDInterface::DDInterface(AppInterface* app) : mApp(app), mD3DInterface(new D3DInterface(this))
 {
     // Drawing contexts learn from the display which image is its 3D screen.
     SetCheck3D(&DDImage::Check3D);

@@ -2,7 +2,8 @@
 // What the drawing code and the widgets need of the application: the set of live images and
 // the shared-image flag (kept under the display lock), the saturation table of additive
 // drawing, the 3D switch, the display's pixel layout, the 3D renderer's textures of an
-// image, shared pictures, error popups and the mouse cursor. The application object
+// image, shared pictures, error popups, the mouse cursor, the settings store and whether
+// the window is minimised. The application object
 // implements it; tests install a fake.
 
 #include "framework/app/common/Ratio.h"
@@ -91,6 +92,11 @@ public:
     // The application's key in the settings store (below HKEY_CURRENT_USER\SOFTWARE; empty
     // for none), where the 3D test keeps its results.
     virtual std::string GetRegistryKeyName() = 0;
+    // Stores a string value below the application's key ("Subkey\Name" for a value of a
+    // subkey); false when it could not be stored.
+    virtual bool WriteRegString(const std::string& name, const std::string& text) = 0;
+    // The main window is minimised: nothing is drawn.
+    virtual bool IsMinimized() = 0;
     // Demos: whether one plays back, and values passed through its stream (recorded while
     // one records, replaced by the recorded ones while one plays back).
     virtual bool IsPlayingDemo() = 0;
