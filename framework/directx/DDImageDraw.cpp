@@ -218,6 +218,8 @@ void DDImage::FillScanLinesThroughDirect3D(const Span* spans, const int count, c
     picture.FillScanLinesWithCoverage(shifted.data(), count, color, drawMode, coverage, coverX - minX, coverY - minY,
                                       coverWidth, coverHeight);
     Blt(&picture, minX, minY, Rect(0, 0, picture.mWidth, picture.mHeight), Color::White, drawMode);
+    // The picture's textures are of no further use.
+    Direct3D().RemoveImage(&picture);
 }
 
 // A plain copy of a source with a surface goes through DirectDraw, keying out the source's

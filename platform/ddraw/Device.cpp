@@ -404,7 +404,7 @@ Device::BlendKind Device::CurrentBlend() const
     if (source == D3DBLEND_SRCALPHA && destination == D3DBLEND_INVSRCALPHA)
         return fault == ignoresSourceAlpha ? BlendKind::opaque : BlendKind::over;
     if (source == D3DBLEND_SRCALPHA && destination == D3DBLEND_ONE)
-        return fault == noAlphaAdditive ? BlendKind::opaque : BlendKind::add;
+        return fault == noAlphaAdditive ? BlendKind::addIgnoringAlpha : BlendKind::add;
     if (source == D3DBLEND_ONE && destination == D3DBLEND_ONE)
         return fault == noAdditive ? BlendKind::opaque : BlendKind::addIgnoringAlpha;
     if (source == D3DBLEND_ONE && destination == D3DBLEND_ZERO)

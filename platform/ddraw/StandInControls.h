@@ -48,7 +48,7 @@ struct StandInControls {
         ignoresSourceAlpha,
         // Adding the source (one, one) draws it opaque.
         noAdditive,
-        // Adding the source scaled by its alpha (source alpha, one) draws it opaque.
+        // Adding the source scaled by its alpha (source alpha, one) adds it unscaled.
         noAlphaAdditive,
         // The diffuse colour's alpha does not modulate the texture's.
         noDiffuseAlpha,

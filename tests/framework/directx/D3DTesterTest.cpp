@@ -97,6 +97,15 @@ protected:
         Store("Warning", REG_SZ, "stored warning", 14);
     }
 
+    // Clean results would be reused by the next run.
+    static void ForgetResults()
+    {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+        RegDeleteValueA(key, "Version");
+        RegCloseKey(key);
+    }
+
     GUID StandInCard()
     {
         Ref<DDraw::IDirectDraw7> directDraw = MakeDirectDraw();
@@ -191,6 +200,7 @@ TEST_F(D3DTesterTest, VideoMemoryBelowTheThresholdsFailsOrWarns)
         EXPECT_EQ(tester.mFailureReason, c.failure);
         EXPECT_EQ(tester.mWarning, c.warning);
         EXPECT_EQ(StoredText("FailureReason"), tester.mFailureReason) << "the results were not stored";
+        ForgetResults();
     }
 
     mControls->totalVideoMemory = 64u << 20;
@@ -273,10 +283,10 @@ TEST_F(D3DTesterTest, EachFaultyDeviceGivesItsText)
          "A8R8G8B8 texture format not supported."},
         {"no texture format", Fault::none, false, false, 0, 32, nullptr,
          "A4R4G4B4 and A8R8G8B8 texture formats not supported.", ""},
-        {"no device", Fault::none, false, false, 3, 32, "IDirect3D7::CreateDevice", "DXError - CreateDevice: E_FAIL",
+        {"no device", Fault::none, false, false, 3, 32, "IDirect3D7::CreateDevice", "DXError - CreateDevice: DDERR_NODIRECTDRAWHW",
          ""},
         {"a draw failing", Fault::none, false, false, 3, 32, "IDirect3DDevice7::DrawPrimitive",
-         "DXError - DrawPrimitive: E_FAIL", ""},
+         "DXError - DrawPrimitive: DDERR_NODIRECTDRAWHW", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -292,17 +302,13 @@ TEST_F(D3DTesterTest, EachFaultyDeviceGivesItsText)
             mControls->blueMask = 0x001F;
         }
         if (c.failingMethod != nullptr)
-            mControls->failures.push_back({c.failingMethod, 0, Win32::E_FAIL});
+            mControls->failures.push_back({c.failingMethod, 0, DDraw::DDERR_NODIRECTDRAWHW});
         const Outcome tester = Run();
         EXPECT_EQ(tester.mFailureReason, c.failure);
         EXPECT_EQ(tester.mWarning, c.warning);
         EXPECT_TRUE(tester.mResultsNew);
         EXPECT_EQ(StoredText("FailureReason"), c.failure);
-        // Clean results would be reused by the next case.
-        HKEY key = nullptr;
-        ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
-        RegDeleteValueA(key, "Version");
-        RegCloseKey(key);
+        ForgetResults();
     }
 }
 

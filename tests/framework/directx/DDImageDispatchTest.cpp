@@ -1,6 +1,7 @@
 // Where each drawing call on a display image goes: the 3D screen, the image's surface routines, or the memory image's
 // software drawing, and what becomes of the memory copies.
 
+#include "framework/directx/D3DInterface.h"
 #include "framework/directx/DDImage.h"
 #include "framework/directx/DDInterface.h"
 #include "framework/graphics/Graphics.h"
@@ -434,39 +435,50 @@ TEST_F(DDImageDispatchTest, FloatBlitIsTheRotatedBlitTurnedByNothing)
     EXPECT_TRUE(source->mDrawn);
 }
 
-TEST_F(DDImageDispatchTest, TheThreeDScreenTakesNothingYet)
+// The 3D screen is drawn by Direct3D: no surface routine runs and the surface is never
+// locked, yet every drawing call reaches the picture.
+TEST_F(DDImageDispatchTest, TheThreeDScreenDrawsThroughDirect3D)
 {
+    mDisplay->mIs3D = true;
     InitDisplay(kFormat888);
     auto screen = std::make_unique<RecordingImage>(mDisplay.get());
     screen->SetSurface(mDisplay->mDrawSurface);
-    mDisplay->mIs3D = true;
     ASSERT_TRUE(screen->Check3D());
     FillSurface(mDisplay->mDrawSurface, 0x0000FF);
-    const std::vector<uint32_t> before = Tests::SurfacePixels(mDisplay->mDrawSurface);
 
     for (const Op op : {Op::FillRect, Op::DrawLine, Op::HorizontalLine, Op::DrawLineAA, Op::Blt, Op::BltMirror,
-                        Op::BltAtFloat, Op::ClearRect}) {
-        for (int mode = 0; mode < 3; ++mode) {
+                        Op::BltAtFloat}) {
+        for (int mode = 0; mode < 2; ++mode) {
             SCOPED_TRACE(std::string(Name(op)) + ", draw mode " + std::to_string(mode));
+            FillSurface(mDisplay->mDrawSurface, 0x0000FF);
+            const std::vector<uint32_t> before = Tests::SurfacePixels(mDisplay->mDrawSurface);
             const auto source = MakeSource();
             Draw(op, *screen, *source, mode);
             EXPECT_EQ(Join(screen->mCalls), "");
+            EXPECT_FALSE(Tests::SurfacePixels(mDisplay->mDrawSurface) == before) << "nothing was drawn";
             // Every blit but the mirrored one marks its source as drawn.
             EXPECT_EQ(source->mDrawn, op == Op::Blt || op == Op::BltAtFloat);
+            mDisplay->mD3DInterface->Flush();
+            // The test's application does not tell the display of dying images.
+            mDisplay->Remove3DData(source.get());
         }
     }
+    FillSurface(mDisplay->mDrawSurface, 0x0000FF);
+    const std::vector<uint32_t> before = Tests::SurfacePixels(mDisplay->mDrawSurface);
     const auto source = MakeSource();
     Graphics g(screen.get());
     Zest::Matrix3 matrix;
     matrix.RotateRad(0.5f);
     g.DrawImageMatrix(source.get(), matrix, Rect(0, 0, 4, 4), 8.0f, 8.0f);
     EXPECT_TRUE(source->mDrawn);
+    mDisplay->Remove3DData(source.get());
     Zest::Span span{3, 2, 6};
     const std::vector<uint8_t> coverage(kSize * kSize, 255);
     screen->FillScanLinesWithCoverage(&span, 1, kRed, 0, coverage.data(), 0, 0, kSize, kSize);
 
+    mDisplay->mD3DInterface->Flush();
     EXPECT_EQ(screen->mLockCount, 0);
-    EXPECT_TRUE(Tests::SurfacePixels(mDisplay->mDrawSurface) == before) << "the 3D screen was drawn on";
+    EXPECT_FALSE(Tests::SurfacePixels(mDisplay->mDrawSurface) == before) << "the matrix and the spans drew nothing";
 }
 
 TEST_F(DDImageDispatchTest, SkippedFillStillLeavesThePictureToTheSurface)

@@ -250,19 +250,23 @@ TEST_F(DisplayTest, FullScreenModeIsTheDesktopOnlyForWider3D)
         EXPECT_EQ(mDisplay->mIsWidescreen, c.widescreen);
         EXPECT_EQ(mDisplay->mPresentationRect, c.presentation);
         EXPECT_NE(mDisplay->mSecondarySurface, nullptr);
-        if (c.is3D) {
-            // The 3D renderer does not start yet: everything up to it was made.
-            EXPECT_EQ(result, DDInterface::RESULT_3D_FAIL);
-            EXPECT_EQ(mDisplay->mErrorString, "3D init error: " + Zest::gD3DErrorString);
-            EXPECT_FALSE(Zest::gD3DErrorString.empty());
-            EXPECT_FALSE(mDisplay->mInitialized);
-            EXPECT_NE(mDisplay->mScreenImage, nullptr);
-        } else {
-            EXPECT_EQ(result, DDInterface::RESULT_OK) << mDisplay->mErrorString;
-            EXPECT_TRUE(mDisplay->mInitialized);
-            EXPECT_FALSE(mDisplay->mIsWindowed);
-        }
+        EXPECT_EQ(result, DDInterface::RESULT_OK) << mDisplay->mErrorString;
+        EXPECT_TRUE(mDisplay->mInitialized);
+        EXPECT_FALSE(mDisplay->mIsWindowed);
     }
+}
+
+// A renderer that cannot start fails the display with its step, after everything up to it
+// was made.
+TEST_F(DisplayTest, ARendererThatCannotStartFailsTheDisplay)
+{
+    mControls->failures.push_back({"IDirect3D7::CreateDevice", 0, DDraw::DDERR_NODIRECTDRAWHW});
+    mDisplay->mIs3D = true;
+    EXPECT_EQ(InitFullScreen(), DDInterface::RESULT_3D_FAIL);
+    EXPECT_EQ(mDisplay->mErrorString, "3D init error: CreateDevice IID_IDirect3DHALDevice: DDERR_NODIRECTDRAWHW");
+    EXPECT_EQ(mDisplay->mErrorString, "3D init error: " + Zest::gD3DErrorString);
+    EXPECT_FALSE(mDisplay->mInitialized);
+    EXPECT_NE(mDisplay->mScreenImage, nullptr);
 }
 
 TEST_F(DisplayTest, WindowAfterWidescreenShowsTheBufferUnscaled)
@@ -285,15 +289,24 @@ TEST_F(DisplayTest, FullScreen3DWithoutAHeightFailsInsteadOfDividingByIt)
     EXPECT_FALSE(mDisplay->mInitialized);
 }
 
-TEST_F(DisplayTest, CapabilityTestRunsOnceAndKeeps3DOffWhenItFails)
+// The capability test runs at the first set-up only; 3D follows its outcome.
+TEST_F(DisplayTest, CapabilityTestRunsOnceAndDecides3D)
 {
-    mApp.mDisplaySettings.mAutoEnable3D = true;
-    ASSERT_EQ(InitWindowed(), DDInterface::RESULT_OK) << mDisplay->mErrorString;
-    ASSERT_NE(mDisplay->mD3DTester, nullptr);
-    EXPECT_FALSE(mDisplay->mIs3D);
-    EXPECT_EQ(mApp.m3DTestFinishedCount, 1);
-    ASSERT_EQ(InitWindowed(), DDInterface::RESULT_OK) << mDisplay->mErrorString;
-    EXPECT_EQ(mApp.m3DTestFinishedCount, 1);
+    for (const bool sound : {true, false}) {
+        SCOPED_TRACE(sound ? "a sound device" : "a device without alpha blending");
+        mControls->blendFault =
+            sound ? DDraw::StandInControls::BlendFault::none : DDraw::StandInControls::BlendFault::ignoresSourceAlpha;
+        mDisplay = std::make_unique<DDInterface>(&mApp);
+        mApp.m3DTestFinishedCount = 0;
+        mApp.mDisplaySettings.mAutoEnable3D = true;
+        ASSERT_EQ(InitWindowed(), DDInterface::RESULT_OK) << mDisplay->mErrorString;
+        ASSERT_NE(mDisplay->mD3DTester, nullptr);
+        EXPECT_EQ(mDisplay->mIs3D, sound);
+        EXPECT_EQ(mApp.m3DTestFinishedCount, 1);
+        ASSERT_EQ(InitWindowed(), DDInterface::RESULT_OK) << mDisplay->mErrorString;
+        EXPECT_EQ(mApp.m3DTestFinishedCount, 1);
+        EXPECT_EQ(mDisplay->mIs3D, sound);
+    }
 }
 
 TEST_F(DisplayTest, ScreenImageMovesToTheBackSurfaceWhenOneCanBeMade)

@@ -60,7 +60,7 @@ protected:
     {
         Win32::SetDesktopSize(1280, 800);
         mDisplay->mIs3D = true;
-        ASSERT_EQ(InitFullScreen(), Zest::DDInterface::RESULT_3D_FAIL);
+        ASSERT_EQ(InitFullScreen(), Zest::DDInterface::RESULT_OK) << mDisplay->mErrorString;
         ASSERT_TRUE(mDisplay->mIsWidescreen);
         mDisplay->mIs3D = false;
     }

@@ -934,7 +934,7 @@ TEST_F(DeviceTest, DeviceFaultsSpoilThePictureAsTheControlsSay)
         {"no additive", [](StandInControls& c) { c.blendFault = noAdditive; }, D3DBLEND_ONE, D3DBLEND_ONE,
          0x80306090, kWhite, quadOr(0x306090)},
         {"no alpha additive", [](StandInControls& c) { c.blendFault = noAlphaAdditive; }, D3DBLEND_SRCALPHA,
-         D3DBLEND_ONE, 0x80306090, kWhite, quadOr(0x306090)},
+         D3DBLEND_ONE, 0x80306090, kWhite, quadOr(0x50A0FF)},
         {"no diffuse alpha", [](StandInControls& c) { c.blendFault = noDiffuseAlpha; }, D3DBLEND_SRCALPHA,
          D3DBLEND_INVSRCALPHA, 0xFF306090, 0x00FFFFFF, quadOr(0x306090)},
         {"uneven blend", [](StandInControls& c) { c.unevenBlend = true; }, D3DBLEND_ONE, D3DBLEND_ZERO, 0xFF306090,
