@@ -1,7 +1,8 @@
 // The floors of the tree and the includes allowed between them.
 //
-// Lowest first: the platform stand-ins (platform/: win32 and the audio device at the
-// bottom, the display, sound, music, image-codec and physics stand-ins on them); the
+// Lowest first: the platform stand-ins (platform/: win32, the audio device and the software
+// rasteriser at the bottom, the display, sound, music, image-codec and physics stand-ins on
+// them; the rasteriser is shared by the display's 3D device and by drawing); the
 // framework's common helpers (framework/app/common); the file readers (framework/resources:
 // the archive, XML and image files); drawing (framework/graphics); the display back end
 // (framework/directx); the widgets (framework/widgets); sound and music (framework/sound);
@@ -43,15 +44,16 @@ const std::vector<Floor>& Floors()
     static const std::vector<Floor> floors = {
         {"win32", {"platform/win32/"}, {}},
         {"audio", {"platform/audio/"}, {}},
-        {"ddraw", {"platform/ddraw/"}, {"win32"}},
+        {"raster", {"platform/ddraw/raster/"}, {}},
+        {"ddraw", {"platform/ddraw/"}, {"win32", "raster"}},
         {"dsound", {"platform/dsound/"}, {"win32", "audio"}},
         {"music", {"platform/music/"}, {"win32", "audio"}},
         {"j2k", {"platform/j2k/"}, {}},
         {"physics", {"platform/physics/"}, {}},
         {"helpers", {"framework/app/common/"}, {"win32"}},
         {"readers", {"framework/resources/"}, {"helpers", "win32", "j2k"}},
-        {"graphics", {"framework/graphics/"}, {"helpers", "readers"}},
-        {"directx", {"framework/directx/"}, {"graphics", "helpers", "win32", "ddraw", "dsound"}},
+        {"graphics", {"framework/graphics/"}, {"helpers", "readers", "raster"}},
+        {"directx", {"framework/directx/"}, {"graphics", "helpers", "win32", "ddraw", "raster", "dsound"}},
         {"widgets", {"framework/widgets/"}, {"directx", "graphics"}},
         {"sound", {"framework/sound/"}, {"helpers", "readers", "win32", "audio", "dsound", "music"}},
         {"manager", {"framework/resources/manager/"}, {"sound", "directx", "graphics", "readers", "helpers"}},

@@ -1,6 +1,7 @@
 #include "tools/PictureApp.h"
 
 #include "framework/app/common/StringHelpers.h"
+#include "framework/directx/D3DInterface.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/resources/ImageLib.h"
 
@@ -59,9 +60,15 @@ bool PictureApp::Is3DEnabled() { return m3DEnabled; }
 
 const Zest::NativeDisplay* PictureApp::GetNativeDisplay() { return &mDisplay; }
 
-void PictureApp::Remove3DData(Zest::MemoryImage* image) { image->mTextureData = nullptr; }
+void PictureApp::Remove3DData(Zest::MemoryImage* image)
+{
+    if (mD3D != nullptr)
+        mD3D->RemoveImage(image);
+    else
+        image->mTextureData = nullptr;
+}
 
-bool PictureApp::RecoverBits(Zest::MemoryImage*) { return false; }
+bool PictureApp::RecoverBits(Zest::MemoryImage* image) { return mD3D != nullptr && mD3D->RecoverBits(image); }
 
 Zest::SharedImageRef PictureApp::AcquireSharedImage(const std::string& file, const std::string& variant,
                                                     bool* created)

@@ -13,6 +13,7 @@
 #include <utility>
 
 namespace Zest {
+class D3DInterface;
 class MemoryImage;
 }
 
@@ -76,6 +77,9 @@ public:
     bool mMinimized = false;
     bool mPlayingDemo = false;
     Zest::NativeDisplay mDisplay;
+    // The renderer holding the textures of the images, when they are drawn in 3D: a dying
+    // image drops them there, and their pixels are read back from there.
+    Zest::D3DInterface* mD3D = nullptr;
 };
 
 } // namespace Tools

@@ -11,7 +11,11 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGREENATLAS_SANITIZE=O
 cmake --build "$build"
 
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
+# The leak checker's own record of dynamic thread-local storage goes wrong once libraries
+# with such storage (the music modules) have been loaded and unloaded many times in one
+# process, and its tracer then crashes at exit. Without that record it only loses the
+# storage as a place where live blocks are referenced, which none of our code relies on.
+export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:intercept_tls_get_addr=0
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"

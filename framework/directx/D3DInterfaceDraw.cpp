@@ -202,13 +202,14 @@ void D3DInterface::BltTransformedPieces(TextureData* data, const Matrix3& transf
                                         const float x, const float y, const bool center, const Rect& srcRect,
                                         const DWORD color)
 {
-    // A centred blit puts the rectangle's centre on (x, y); the others put its corner on the
-    // half-pixel grid as Blt does.
+    // A centred blit puts the rectangle's centre on (x, y), the others its corner; both then
+    // move half a pixel back, so that texel centres meet pixel centres as in Blt: an
+    // unturned, unscaled image is drawn texel for pixel, not sampled on the texels' edges
+    // (where the nearest texel is a tie and a column could be drawn twice).
     const float originX = center ? -static_cast<float>(srcRect.mWidth) * 0.5f : 0.0f;
     const float originY = center ? -static_cast<float>(srcRect.mHeight) * 0.5f : 0.0f;
-    const float offset = center ? 0.0f : kHalfPixel;
-    const float moveX = x - offset;
-    const float moveY = y - offset;
+    const float moveX = x - kHalfPixel;
+    const float moveY = y - kHalfPixel;
     const TRect<float> clipArea =
         clipRect != nullptr ? TRect<float>(static_cast<float>(clipRect->mX), static_cast<float>(clipRect->mY),
                                            static_cast<float>(clipRect->mWidth), static_cast<float>(clipRect->mHeight))

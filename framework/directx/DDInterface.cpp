@@ -191,9 +191,12 @@ int DDInterface::Init(const Win32::HWND window, const bool windowed)
         return result;
     SetDrawToBackBuffer(mDrawToBackBuffer);
 
-    if (mIs3D && !mD3DInterface->InitFromDDInterface(this)) {
-        mErrorString = "3D init error: " + gD3DErrorString;
-        return RESULT_3D_FAIL;
+    if (mIs3D) {
+        if (!mD3DInterface->InitFromDDInterface(this)) {
+            mErrorString = "3D init error: " + gD3DErrorString;
+            return RESULT_3D_FAIL;
+        }
+        OutputDebug("Drawing through Direct3D\n");
     }
     ++mInitCount;
     mInitialized = true;

@@ -3,6 +3,9 @@
 // recorded run update for update, in score and pixel for pixel, and leave the real
 // files alone.
 
+#include "framework/directx/D3DInterface.h"
+#include "framework/directx/DDImage.h"
+#include "framework/directx/DDInterface.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/GameApp.h"
@@ -98,13 +101,41 @@ public:
     {
         mWidgetManager->MarkAllDirty();
         mWidgetManager->DrawScreen();
-        if (auto* const screen = dynamic_cast<Zest::MemoryImage*>(mWidgetManager->mScreenImage)) {
-            const uint32_t* const bits = screen->GetBits();
-            mClosingScreen.assign(bits, bits + screen->GetWidth() * screen->GetHeight());
-        }
+        mClosingScreen = ScreenPixels();
         mClosingScore = ClosingScore();
         mClosingUpdate = mFixedUpdateCount;
         TestGameApp::OnShutdown();
+    }
+
+    // The picture of the screen: on the 3D screen the Direct3D renderer drew straight onto
+    // the draw surface, elsewhere the screen image holds it.
+    std::vector<uint32_t> ScreenPixels()
+    {
+        auto* const screen = dynamic_cast<Zest::DDImage*>(mWidgetManager->mScreenImage);
+        if (screen == nullptr || !screen->Check3D()) {
+            auto* const image = dynamic_cast<Zest::MemoryImage*>(mWidgetManager->mScreenImage);
+            if (image == nullptr)
+                return {};
+            const uint32_t* const bits = image->GetBits();
+            return std::vector<uint32_t>(bits, bits + image->GetWidth() * image->GetHeight());
+        }
+        mDisplay->mD3DInterface->Flush();
+        DDraw::DDSURFACEDESC desc{};
+        desc.dwSize = sizeof(desc);
+        if (mDisplay->mDrawSurface->Lock(nullptr, &desc, DDraw::DDLOCK_WAIT, nullptr) != DDraw::DD_OK)
+            return {};
+        std::vector<uint32_t> pixels;
+        const int bytes = static_cast<int>(desc.ddpfPixelFormat.dwRGBBitCount / 8);
+        for (Win32::DWORD y = 0; y < desc.dwHeight; ++y) {
+            const auto* const row = static_cast<const uint8_t*>(desc.lpSurface) + y * desc.lPitch;
+            for (Win32::DWORD x = 0; x < desc.dwWidth; ++x) {
+                uint32_t pixel = 0;
+                std::memcpy(&pixel, row + x * bytes, static_cast<size_t>(bytes));
+                pixels.push_back(pixel);
+            }
+        }
+        mDisplay->mDrawSurface->Unlock(nullptr);
+        return pixels;
     }
 
     // A running game keeps its score in the session: the profile takes it at a level's end.

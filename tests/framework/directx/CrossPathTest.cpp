@@ -1,7 +1,8 @@
-// The reference scene drawn on display surfaces of 32 and 16 bits and in software onto an
-// opaque picture must look the same: the surface routines and the software drawing are two
-// paths to one picture.
+// The reference scene drawn on display surfaces of 32 and 16 bits, on the 3D screen through
+// Direct3D, and in software onto an opaque picture must look the same: the surface routines,
+// the 3D device and the software drawing are three paths to one picture.
 
+#include "framework/directx/D3DInterface.h"
 #include "framework/directx/DDImage.h"
 #include "framework/graphics/Graphics.h"
 #include "tests/framework/directx/DisplayFixture.h"
@@ -54,14 +55,41 @@ protected:
         return std::vector<uint32_t>(bits, bits + ReferenceScene::kWidth * ReferenceScene::kHeight);
     }
 
-    // Compares the two pictures channel by channel outside the rims, each channel of the
-    // software picture reduced to the surface's bits first.
+    // The scene on the 3D screen, drawn by the Direct3D renderer, read back from the draw
+    // surface with each channel widened to the top of its byte.
+    std::vector<uint32_t> DrawOn3DScreen(ReferenceScene& scene, const DesktopFormat& format)
+    {
+        UseDesktopFormat(format);
+        mDisplay->mIs3D = true;
+        EXPECT_EQ(InitWindowed(), Zest::DDInterface::RESULT_OK) << mDisplay->mErrorString;
+        Zest::DDImage* screen = mDisplay->GetScreenImage();
+        EXPECT_TRUE(screen->Check3D());
+        Zest::Graphics g(screen);
+        scene.Draw(g);
+        mDisplay->mD3DInterface->Flush();
+        EXPECT_EQ(Zest::gD3DErrorString, "");
+        std::vector<uint32_t> pixels = Tests::SurfacePixels(mDisplay->mDrawSurface);
+        if (format.bits == 16) {
+            for (uint32_t& pixel : pixels)
+                pixel = ((pixel & 0xF800) << 8) | ((pixel & 0x07E0) << 5) | ((pixel & 0x001F) << 3);
+        }
+        return pixels;
+    }
+
+    // Compares the two pictures channel by channel outside the rims and the excluded areas,
+    // each channel of the software picture reduced to the surface's bits first.
     void ExpectAlike(const std::vector<uint32_t>& surface, const std::vector<uint32_t>& software,
                      const ReferenceScene& scene, const int redBits, const int greenBits, const int blueBits,
-                     const ChannelLimits& limits)
+                     const ChannelLimits& limits, const std::vector<Zest::Rect>& excluded = {})
     {
         ASSERT_EQ(surface.size(), software.size());
         std::vector<bool> rim(software.size(), false);
+        for (const Zest::Rect& rect : excluded) {
+            for (int y = rect.mY; y < rect.mY + rect.mHeight; ++y) {
+                for (int x = rect.mX; x < rect.mX + rect.mWidth; ++x)
+                    rim[static_cast<size_t>(y) * ReferenceScene::kWidth + x] = true;
+            }
+        }
         for (const Zest::Rect& rect : scene.Rims()) {
             for (int y = rect.mY - 1; y <= rect.mY + rect.mHeight; ++y) {
                 for (int x = rect.mX - 1; x <= rect.mX + rect.mWidth; ++x) {
@@ -112,6 +140,26 @@ TEST_F(CrossPathTest, ThirtyTwoBitSurfaceMatchesSoftware)
     const std::vector<uint32_t> software = DrawInSoftware(scene);
     const std::vector<uint32_t> surface = DrawOnDisplay(scene, Tests::kFormat888);
     ExpectAlike(surface, software, scene, 8, 8, 8, ChannelLimits{3, 3, 3, 1.0});
+}
+
+// The filtered stretch is the one draw whose filter the paths choose differently: an area
+// average on surfaces and in software, bilinear through Direct3D.
+const std::vector<Zest::Rect> kFilteredStretch = {{360, 120, 128, 96}};
+
+TEST_F(CrossPathTest, ThirtyTwoBit3DScreenMatchesSoftware)
+{
+    ReferenceScene scene(&mApp);
+    const std::vector<uint32_t> software = DrawInSoftware(scene);
+    const std::vector<uint32_t> screen = DrawOn3DScreen(scene, Tests::kFormat888);
+    ExpectAlike(screen, software, scene, 8, 8, 8, ChannelLimits{3, 3, 3, 1.0}, kFilteredStretch);
+}
+
+TEST_F(CrossPathTest, FiveSixFive3DScreenMatchesSoftware)
+{
+    ReferenceScene scene(&mApp);
+    const std::vector<uint32_t> software = DrawInSoftware(scene);
+    const std::vector<uint32_t> screen = DrawOn3DScreen(scene, Tests::kFormat565);
+    ExpectAlike(screen, software, scene, 5, 6, 5, ChannelLimits{16, 8, 16, 4.0}, kFilteredStretch);
 }
 
 TEST_F(CrossPathTest, FiveSixFiveSurfaceMatchesSoftware)

@@ -157,13 +157,14 @@ TEST_F(D3DDrawTest, MirrorAndStretchFlipAndScaleTheQuad)
     EXPECT_FALSE(Zest::gLinearFilter);
 }
 
-TEST_F(D3DDrawTest, CentredMatrixBlitPutsTheCentreOnThePointWithoutTheHalfPixel)
+// Half a pixel back, as the software matrix blit: texel centres on pixel centres.
+TEST_F(D3DDrawTest, CentredMatrixBlitPutsTheCentreHalfAPixelBeforeThePoint)
 {
     Zest::MemoryImage* const image = MakeImage(8, 4, Pattern);
     mD3D->BltTransformed(image, nullptr, Color::White, Zest::DRAWMODE_NORMAL, Rect(0, 0, 8, 4), Zest::Matrix3(),
                          false, 50, 40, true);
     ASSERT_EQ(mDevice.mPrimitives.size(), 1u);
-    ExpectQuad(mDevice.mPrimitives[0], {46, 38, 54, 42, 0, 0, 1, 1});
+    ExpectQuad(mDevice.mPrimitives[0], {45.5f, 37.5f, 53.5f, 41.5f, 0, 0, 1, 1});
 
     // A quarter turn about the image's centre, placed at (10, 10).
     mD3D->BltRotated(image, 10, 10, nullptr, Color::White, Zest::DRAWMODE_NORMAL, 4, 2, Rect(0, 0, 8, 4),

@@ -50,15 +50,6 @@ private:
     uint32_t mFormats = Zest::gSupportedPixelFormats;
 };
 
-// The application of the test's images: their textures belong to the test's renderer.
-class TextureImageApp : public Tools::PictureApp {
-public:
-    void Remove3DData(Zest::MemoryImage* image) override { mD3D->RemoveImage(image); }
-    bool RecoverBits(Zest::MemoryImage* image) override { return mD3D->RecoverBits(image); }
-
-    Zest::D3DInterface* mD3D = nullptr;
-};
-
 class D3DTest : public DisplayTest {
 protected:
     // A device like the stand-in's: textures of 1 to 1024 texels of any shape, in A8R8G8B8
@@ -115,7 +106,8 @@ protected:
     FakeD3DDevice mDevice;
     TextureLimits mLimits{1, 1024, 65536};
     std::unique_ptr<Zest::D3DInterface> mD3D;
-    TextureImageApp mImageApp;
+    // The application of the test's images: their textures belong to the test's renderer.
+    Tools::PictureApp mImageApp;
     std::vector<std::unique_ptr<Zest::MemoryImage>> mImages;
 };
 

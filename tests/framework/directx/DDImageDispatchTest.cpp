@@ -459,8 +459,6 @@ TEST_F(DDImageDispatchTest, TheThreeDScreenDrawsThroughDirect3D)
             // Every blit but the mirrored one marks its source as drawn.
             EXPECT_EQ(source->mDrawn, op == Op::Blt || op == Op::BltAtFloat);
             mDisplay->mD3DInterface->Flush();
-            // The test's application does not tell the display of dying images.
-            mDisplay->Remove3DData(source.get());
         }
     }
     FillSurface(mDisplay->mDrawSurface, 0x0000FF);
@@ -471,7 +469,6 @@ TEST_F(DDImageDispatchTest, TheThreeDScreenDrawsThroughDirect3D)
     matrix.RotateRad(0.5f);
     g.DrawImageMatrix(source.get(), matrix, Rect(0, 0, 4, 4), 8.0f, 8.0f);
     EXPECT_TRUE(source->mDrawn);
-    mDisplay->Remove3DData(source.get());
     Zest::Span span{3, 2, 6};
     const std::vector<uint8_t> coverage(kSize * kSize, 255);
     screen->FillScanLinesWithCoverage(&span, 1, kRed, 0, coverage.data(), 0, 0, kSize, kSize);

@@ -205,7 +205,7 @@ TEST_F(DisplayTest, EachSetUpStepReportsItsFailure)
         SCOPED_TRACE(std::string(c.method) + " after " + std::to_string(c.skip) +
                      (c.windowed ? ", windowed" : ", full screen"));
         Win32::SetDesktopSize(1024, 768);
-        mDisplay = std::make_unique<DDInterface>(&mApp);
+        MakeDisplay();
         FailCall(c.method, c.skip, DDERR_EXCEPTION);
         EXPECT_EQ(mDisplay->Init(mWindow, c.windowed), c.result);
         EXPECT_EQ(mDisplay->mErrorString, std::string(c.step) + ": DDERR_EXCEPTION");
@@ -240,7 +240,7 @@ TEST_F(DisplayTest, FullScreenModeIsTheDesktopOnlyForWider3D)
         SCOPED_TRACE(std::to_string(c.desktopWidth) + "x" + std::to_string(c.desktopHeight) +
                      (c.is3D ? " with 3D" : ""));
         Win32::SetDesktopSize(c.desktopWidth, c.desktopHeight);
-        mDisplay = std::make_unique<DDInterface>(&mApp);
+        MakeDisplay();
         mDisplay->mIs3D = c.is3D;
         const int result = InitFullScreen();
         EXPECT_EQ(mDisplay->mDesktopWidth, c.desktopWidth);
@@ -296,7 +296,7 @@ TEST_F(DisplayTest, CapabilityTestRunsOnceAndDecides3D)
         SCOPED_TRACE(sound ? "a sound device" : "a device without alpha blending");
         mControls->blendFault =
             sound ? DDraw::StandInControls::BlendFault::none : DDraw::StandInControls::BlendFault::ignoresSourceAlpha;
-        mDisplay = std::make_unique<DDInterface>(&mApp);
+        MakeDisplay();
         mApp.m3DTestFinishedCount = 0;
         mApp.mDisplaySettings.mAutoEnable3D = true;
         ASSERT_EQ(InitWindowed(), DDInterface::RESULT_OK) << mDisplay->mErrorString;

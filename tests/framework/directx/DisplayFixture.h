@@ -32,7 +32,14 @@ protected:
     void SetUp() override
     {
         StandInTest::SetUp();
+        MakeDisplay();
+    }
+
+    // A new display for the application, whose images it draws also in 3D.
+    void MakeDisplay()
+    {
         mDisplay = std::make_unique<Zest::DDInterface>(&mApp);
+        mApp.mD3D = mDisplay->mD3DInterface;
     }
 
     // The display goes first, so that the stand-in sees every object it made released.

@@ -267,6 +267,9 @@ pause_menu_shown() {
     large_button_at "$1" $menu_button_x $resume_y && large_button_at "$1" $menu_button_x $restart_y &&
     large_button_at "$1" $menu_button_x $options_y && large_button_at "$1" $menu_button_x $save_exit_y
 }
+# Back at the main menu from the pause menu: the menu's buttons show and the panel, whose
+# Resume button lies where the main menu's first button is probed, has gone.
+left_for_main_menu() { menu_buttons_shown "$1" && ! shows_picture "$1" $menu_x $menu_y submenu.png 20 380 40 40; }
 # Play again: the panel has gone and the head-up display's buttons show.
 back_in_play() { ! shows_picture "$1" $menu_x $menu_y submenu.png 20 380 40 40 && hud_shown "$1"; }
 

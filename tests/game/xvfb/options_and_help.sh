@@ -231,7 +231,7 @@ park_pointer
 wait_for paused_to_leave pause_menu_shown || fail "the pause button did not open the pause menu again"
 click $((menu_button_x + 100)) $((save_exit_y + 25))
 park_pointer
-wait_for left_game menu_buttons_shown || fail "Save and exit did not return to the main menu"
+wait_for left_game left_for_main_menu || fail "Save and exit did not return to the main menu"
 
 # Options; the full-screen box checked and Done: the window covers the screen, the main menu
 # scaled up in it. Full screen, the options show the box checked; unchecked and Done, the

@@ -200,7 +200,7 @@ park_pointer
 wait_for save_paused pause_menu_shown || fail "the pause button did not open the pause menu again"
 click $((menu_button_x + 100)) $((save_exit_y + 25))
 park_pointer
-wait_for saved_menu menu_buttons_shown || fail "Save and exit did not return to the main menu"
+wait_for saved_menu left_for_main_menu || fail "Save and exit did not return to the main menu"
 continue_adventure
 wait_for continued hud_shown || fail "Continue did not return to play"
 rm -f "$WORK/looks_before.txt"

@@ -1,0 +1,158 @@
+// A frame of the game drawn from its own pictures, through the 2D surface path and through
+// the 3D device, drawing and presenting measured apart: the habitat's background and top,
+// the board's 36 creature tiles with their frame, the head-up display's frames, a spinning
+// and a scaled sprite and a popup cloud.
+
+#include "framework/directx/D3DInterface.h"
+#include "framework/directx/DDImage.h"
+#include "framework/directx/DDInterface.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Matrix3.h"
+#include "framework/resources/ImageLib.h"
+#include "platform/win32/Window.h"
+#include "tools/PictureApp.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+
+// A window with a windowed display on it, in 3D or in 2D.
+class FrameDisplay {
+public:
+    explicit FrameDisplay(const bool is3D)
+    {
+        Win32::WNDCLASSA windowClass{};
+        windowClass.lpfnWndProc = &Win32::DefWindowProcA;
+        windowClass.lpszClassName = "GameFrameBench";
+        Win32::RegisterClassA(&windowClass);
+        mWindow = Win32::CreateWindowExA(0, "GameFrameBench", "Game Frame Bench", Win32::WS_POPUP, 0, 0, kWidth,
+                                         kHeight, nullptr, nullptr, nullptr, nullptr);
+        mDisplay = std::make_unique<Zest::DDInterface>(&mApp);
+        mApp.mD3D = mDisplay->mD3DInterface;
+        mDisplay->mIs3D = is3D;
+        if (mWindow == nullptr || mDisplay->Init(mWindow, true) != Zest::DDInterface::RESULT_OK)
+            std::abort();
+    }
+    ~FrameDisplay()
+    {
+        mPictures.clear();
+        mDisplay.reset();
+        Win32::DestroyWindow(mWindow);
+    }
+    FrameDisplay(const FrameDisplay&) = delete;
+    FrameDisplay& operator=(const FrameDisplay&) = delete;
+
+    // A picture of the game's content as a display image, as the game loads its pictures.
+    Zest::DDImage* Picture(const std::string& name)
+    {
+        const std::string path = std::string(GREENATLAS_BUILD_DIR) + "/content/images/" + name;
+        const std::unique_ptr<ImageLib::Image> file(ImageLib::GetImage(path, false));
+        if (file == nullptr)
+            std::abort();
+        auto picture = std::make_unique<Zest::DDImage>(mDisplay.get());
+        picture->SetBits(file->GetBits(), file->GetWidth(), file->GetHeight(), true);
+        mPictures.push_back(std::move(picture));
+        return mPictures.back().get();
+    }
+
+    Tools::PictureApp mApp;
+    Win32::HWND mWindow = nullptr;
+    std::unique_ptr<Zest::DDInterface> mDisplay;
+    std::vector<std::unique_ptr<Zest::DDImage>> mPictures;
+};
+
+class GameFrame {
+public:
+    explicit GameFrame(FrameDisplay& display)
+        : mBackground(display.Picture("habitats/amazon_back.png"))
+        , mTop(display.Picture("habitats/amazon_top.png"))
+        , mBoardFrame(display.Picture("game/frame_square.png"))
+        , mHudFrame(display.Picture("game/framex3.png"))
+        , mScoreCard(display.Picture("game/score_card.png"))
+        , mCoin(display.Picture("game/goldcoin.png"))
+        , mCloud(display.Picture("game/text_cloud.png"))
+    {
+        for (const char* name : {"anaconda", "capybara", "arctichare", "blackbear", "cougar"})
+            mTiles.push_back(display.Picture(std::string("tiles/") + name + ".png"));
+    }
+
+    void Draw(Zest::Graphics& g, const int frame) const
+    {
+        g.DrawImage(mBackground, 0, 0);
+        g.DrawImage(mTop, 0, 0);
+        constexpr int kTile = 70;
+        constexpr int kLeft = 190;
+        constexpr int kTop = 90;
+        for (int row = 0; row < 6; ++row) {
+            for (int column = 0; column < 6; ++column) {
+                Zest::Image* const tile = mTiles[(row * 7 + column * 3 + frame) % mTiles.size()];
+                g.DrawImageStretched(tile, Zest::Rect(kLeft + column * kTile, kTop + row * kTile, kTile - 2, kTile - 2),
+                                     Zest::Rect(0, 0, tile->GetWidth(), tile->GetHeight()));
+                g.DrawImage(mBoardFrame, kLeft + column * kTile - 2, kTop + row * kTile - 2);
+            }
+        }
+        g.DrawImage(mHudFrame, 10, 10);
+        g.DrawImage(mScoreCard, 610, 10);
+        // A spinning coin and a growing tile, as the board's effects draw them.
+        g.DrawImageRotated(mCoin, 40.0f, 200.0f, frame * 0.1);
+        Zest::Matrix3 grow;
+        grow.Scale(1.0f + (frame % 10) * 0.05f, 1.0f + (frame % 10) * 0.05f);
+        g.DrawImageMatrix(mTiles[0], grow, Zest::Rect(0, 0, mTiles[0]->GetWidth(), mTiles[0]->GetHeight()), 90.0f,
+                          400.0f);
+        g.SetColorizeImages(true);
+        g.SetColor(Zest::Color(255, 255, 255, 200));
+        g.DrawImage(mCloud, 420, 220);
+        g.SetColorizeImages(false);
+    }
+
+private:
+    Zest::Image* mBackground;
+    Zest::Image* mTop;
+    Zest::Image* mBoardFrame;
+    Zest::Image* mHudFrame;
+    Zest::Image* mScoreCard;
+    Zest::Image* mCoin;
+    Zest::Image* mCloud;
+    std::vector<Zest::Image*> mTiles;
+};
+
+// Drawing a frame on the screen image; the 3D device's scene is closed as presenting would.
+void BM_DrawGameFrame(benchmark::State& state)
+{
+    const bool is3D = state.range(0) != 0;
+    FrameDisplay display(is3D);
+    const GameFrame frame(display);
+    int count = 0;
+    for (auto _ : state) {
+        Zest::Graphics g(display.mDisplay->GetScreenImage());
+        frame.Draw(g, count++);
+        display.mDisplay->mD3DInterface->Flush();
+    }
+    state.SetLabel(is3D ? "3D" : "2D");
+}
+BENCHMARK(BM_DrawGameFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Presenting the drawn frame.
+void BM_PresentGameFrame(benchmark::State& state)
+{
+    const bool is3D = state.range(0) != 0;
+    FrameDisplay display(is3D);
+    const GameFrame frame(display);
+    Zest::Graphics g(display.mDisplay->GetScreenImage());
+    frame.Draw(g, 0);
+    for (auto _ : state)
+        display.mDisplay->Redraw();
+    state.SetLabel(is3D ? "3D" : "2D");
+}
+BENCHMARK(BM_PresentGameFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
