@@ -9,6 +9,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Matrix3.h"
 #include "framework/resources/ImageLib.h"
+#include "platform/win32/MessageQueue.h"
 #include "platform/win32/Window.h"
 #include "tools/PictureApp.h"
 

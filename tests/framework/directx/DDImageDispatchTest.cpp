@@ -478,6 +478,51 @@ TEST_F(DDImageDispatchTest, TheThreeDScreenDrawsThroughDirect3D)
     EXPECT_FALSE(Tests::SurfacePixels(mDisplay->mDrawSurface) == before) << "the matrix and the spans drew nothing";
 }
 
+// On the 3D screen the coverage spans are drawn through a picture of their bounds: the
+// caller's spans stay where they were. A sub-pixel blit wholly inside the clip, partly inside
+// it and outside it draws its whole picture, the part inside, and nothing.
+TEST_F(DDImageDispatchTest, ThreeDScreenKeepsTheCallersSpansAndClipsSubPixelBlits)
+{
+    mDisplay->mIs3D = true;
+    InitDisplay(kFormat888);
+    auto screen = std::make_unique<RecordingImage>(mDisplay.get());
+    screen->SetSurface(mDisplay->mDrawSurface);
+    ASSERT_TRUE(screen->Check3D());
+    const auto drawn = [&] {
+        mDisplay->mD3DInterface->Flush();
+        const std::vector<uint32_t> pixels = Tests::SurfacePixels(mDisplay->mDrawSurface);
+        int count = 0;
+        for (const uint32_t pixel : pixels)
+            count += (pixel & 0xFFFFFF) != 0x0000FF;
+        return count;
+    };
+
+    FillSurface(mDisplay->mDrawSurface, 0x0000FF);
+    Zest::Span spans[2] = {{5, 10, 4}, {6, 12, 3}};
+    const std::vector<uint8_t> coverage(64 * 64, 255);
+    screen->FillScanLinesWithCoverage(spans, 2, kRed, 0, coverage.data(), 0, 0, 64, 64);
+    EXPECT_EQ(spans[0].mX, 10);
+    EXPECT_EQ(spans[0].mY, 5);
+    EXPECT_EQ(spans[1].mX, 12);
+    EXPECT_EQ(spans[1].mY, 6);
+    EXPECT_EQ(drawn(), 7) << "the spans' pixels";
+
+    const auto source = MakeSource(kGreen, 4);
+    const struct {
+        const char* name;
+        float x;
+        int expected;
+    } cases[] = {{"inside the clip", 20.0f, 16}, {"half inside", 38.0f, 8}, {"outside", 60.0f, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FillSurface(mDisplay->mDrawSurface, 0x0000FF);
+        screen->BltAtFloat(source.get(), c.x, 20.0f, Rect(0, 0, 4, 4), Rect(0, 0, 40, 40), Zest::Color::White,
+                           Zest::DRAWMODE_NORMAL);
+        EXPECT_EQ(drawn(), c.expected);
+    }
+    EXPECT_EQ(Join(screen->mCalls), "") << "a surface routine ran on the 3D screen";
+}
+
 TEST_F(DDImageDispatchTest, SkippedFillStillLeavesThePictureToTheSurface)
 {
     // Draw mode 2 draws nothing on the surface path, but the memory copies go all the same; the picture must survive
