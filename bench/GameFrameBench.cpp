@@ -1,7 +1,7 @@
 // A frame of the game drawn from its own pictures, through the 2D surface path and through
 // the 3D device, drawing and presenting measured apart: the habitat's background and top,
-// the board's 36 creature tiles with their frame, the head-up display's frames, a spinning
-// and a scaled sprite and a popup cloud.
+// the board's 36 creature tiles with their names and three goal frames, a spinning and a
+// growing sprite and a translucent popup cloud.
 
 #include "framework/directx/D3DInterface.h"
 #include "framework/directx/DDImage.h"
@@ -76,54 +76,55 @@ public:
     explicit GameFrame(FrameDisplay& display)
         : mBackground(display.Picture("habitats/amazon_back.png"))
         , mTop(display.Picture("habitats/amazon_top.png"))
-        , mBoardFrame(display.Picture("game/frame_square.png"))
-        , mHudFrame(display.Picture("game/framex3.png"))
-        , mScoreCard(display.Picture("game/score_card.png"))
+        , mSquareFrame(display.Picture("game/frame_square.png"))
+        , mTripleFrame(display.Picture("game/framex3.png"))
         , mCoin(display.Picture("game/goldcoin.png"))
         , mCloud(display.Picture("game/text_cloud.png"))
     {
-        for (const char* name : {"anaconda", "capybara", "arctichare", "blackbear", "cougar"})
+        for (const char* name : {"anaconda", "capybara", "arctichare", "blackbear", "cougar"}) {
             mTiles.push_back(display.Picture(std::string("tiles/") + name + ".png"));
+            mLabels.push_back(display.Picture(std::string("tiles/") + name + "_label.png"));
+        }
     }
 
     void Draw(Zest::Graphics& g, const int frame) const
     {
         g.DrawImage(mBackground, 0, 0);
         g.DrawImage(mTop, 0, 0);
-        constexpr int kTile = 70;
-        constexpr int kLeft = 190;
-        constexpr int kTop = 90;
+        constexpr int kTile = 88;
+        constexpr int kLeft = 250;
+        constexpr int kTop = 40;
         for (int row = 0; row < 6; ++row) {
             for (int column = 0; column < 6; ++column) {
-                Zest::Image* const tile = mTiles[(row * 7 + column * 3 + frame) % mTiles.size()];
-                g.DrawImageStretched(tile, Zest::Rect(kLeft + column * kTile, kTop + row * kTile, kTile - 2, kTile - 2),
-                                     Zest::Rect(0, 0, tile->GetWidth(), tile->GetHeight()));
-                g.DrawImage(mBoardFrame, kLeft + column * kTile - 2, kTop + row * kTile - 2);
+                const size_t kind = static_cast<size_t>(row * 7 + column * 3 + frame) % mTiles.size();
+                g.DrawImage(mTiles[kind], kLeft + column * kTile, kTop + row * kTile);
+                g.DrawImage(mLabels[kind], kLeft + column * kTile, kTop + row * kTile);
             }
         }
-        g.DrawImage(mHudFrame, 10, 10);
-        g.DrawImage(mScoreCard, 610, 10);
+        g.DrawImage(mSquareFrame, kLeft - 10, kTop - 10);
+        g.DrawImage(mTripleFrame, kLeft + 2 * kTile - 10, kTop + 3 * kTile - 10);
+        g.DrawImage(mTripleFrame, kLeft + 3 * kTile - 10, kTop + 5 * kTile - 10);
         // A spinning coin and a growing tile, as the board's effects draw them.
         g.DrawImageRotated(mCoin, 40.0f, 200.0f, frame * 0.1);
         Zest::Matrix3 grow;
-        grow.Scale(1.0f + (frame % 10) * 0.05f, 1.0f + (frame % 10) * 0.05f);
-        g.DrawImageMatrix(mTiles[0], grow, Zest::Rect(0, 0, mTiles[0]->GetWidth(), mTiles[0]->GetHeight()), 90.0f,
-                          400.0f);
+        grow.Scale(1.0f + static_cast<float>(frame % 10) * 0.05f, 1.0f + static_cast<float>(frame % 10) * 0.05f);
+        g.DrawImageMatrix(mTiles[0], grow, Zest::Rect(0, 0, mTiles[0]->GetWidth(), mTiles[0]->GetHeight()), 120.0f,
+                          420.0f);
         g.SetColorizeImages(true);
         g.SetColor(Zest::Color(255, 255, 255, 200));
-        g.DrawImage(mCloud, 420, 220);
+        g.DrawImage(mCloud, 380, 200);
         g.SetColorizeImages(false);
     }
 
 private:
     Zest::Image* mBackground;
     Zest::Image* mTop;
-    Zest::Image* mBoardFrame;
-    Zest::Image* mHudFrame;
-    Zest::Image* mScoreCard;
+    Zest::Image* mSquareFrame;
+    Zest::Image* mTripleFrame;
     Zest::Image* mCoin;
     Zest::Image* mCloud;
     std::vector<Zest::Image*> mTiles;
+    std::vector<Zest::Image*> mLabels;
 };
 
 // Drawing a frame on the screen image; the 3D device's scene is closed as presenting would.

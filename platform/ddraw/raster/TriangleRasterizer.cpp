@@ -163,6 +163,11 @@ public:
 
     void Step() { mFixed += mStep; }
     int64_t Fixed() const { return static_cast<int64_t>(mFixed); }
+    // The value `count` steps on from the span's current one, 128 bits wide.
+    __int128 After(const int64_t count) const
+    {
+        return static_cast<__int128>(Fixed()) + static_cast<__int128>(static_cast<int64_t>(mStep)) * count;
+    }
     uint32_t Channel() const { return static_cast<uint32_t>(std::clamp<int64_t>(Fixed() >> 32, 0, 255)); }
 
 private:
@@ -239,7 +244,7 @@ private:
     int32_t mBottom = 0;
 };
 
-uint32_t Texel(const SpanTexture& texture, const int64_t x, const int64_t y)
+[[gnu::always_inline]] inline uint32_t Texel(const SpanTexture& texture, const int64_t x, const int64_t y)
 {
     const Area& area = texture.mSampleArea;
     const int64_t column = std::clamp<int64_t>(x - area.mX, 0, area.mWidth - 1);
@@ -247,8 +252,17 @@ uint32_t Texel(const SpanTexture& texture, const int64_t x, const int64_t y)
     return texture.mBits[row * texture.mPitch + column];
 }
 
+// Whether the sample point (u, v in 32.32 texels) lies on a texel of the sample area.
+bool InSampleArea(const SpanTexture& texture, const __int128 u, const __int128 v)
+{
+    const Area& area = texture.mSampleArea;
+    const __int128 column = (u >> 32) - area.mX;
+    const __int128 row = (v >> 32) - area.mY;
+    return column >= 0 && column < area.mWidth && row >= 0 && row < area.mHeight;
+}
+
 // The texel under the sample point (u, v in 32.32 texels).
-uint32_t SampleNearest(const SpanTexture& texture, const int64_t u, const int64_t v)
+[[gnu::always_inline]] inline uint32_t SampleNearest(const SpanTexture& texture, const int64_t u, const int64_t v)
 {
     return Texel(texture, u >> 32, v >> 32);
 }
@@ -257,7 +271,7 @@ uint32_t SampleNearest(const SpanTexture& texture, const int64_t u, const int64_
 // square centred on it. With blending the colours are weighted by alpha as well, so that
 // transparent texels lend no colour to their neighbours.
 template <bool Blended>
-uint32_t SampleBilinear(const SpanTexture& texture, const int64_t u, const int64_t v)
+[[gnu::always_inline]] inline uint32_t SampleBilinear(const SpanTexture& texture, const int64_t u, const int64_t v)
 {
     // Texel centres sit half a texel in: move them onto whole coordinates.
     const int64_t x = u - (int64_t{1} << 31);
@@ -463,11 +477,26 @@ void DrawTriangle(const TriangleRecord& triangle, const RasterTarget& target, co
                 channel.StartSpan(first, y);
         }
         auto* const row = reinterpret_cast<typename Pixels::Pixel*>(target.mBits + y * target.mPitch);
+        // A nearest-sampled span whose ends both fall on the sample area lies on it all the
+        // way (the texture coordinates change linearly along it): its texels are read
+        // without clamping.
+        bool unclamped = false;
+        if constexpr (kTextured && !kLinear) {
+            unclamped = InSampleArea(*texture, u.Fixed(), v.Fixed()) &&
+                        InSampleArea(*texture, u.After(last - first), v.After(last - first));
+        }
+        // mBits starts at the sample area's first texel.
+        const int64_t areaStart =
+            kTextured ? int64_t{texture->mSampleArea.mY} * texture->mPitch + texture->mSampleArea.mX : 0;
         for (int64_t x = first; x <= last; ++x) {
             uint32_t src = kWhite;
             if constexpr (kTextured) {
-                src = kLinear ? SampleBilinear<kBlended>(*texture, u.Fixed(), v.Fixed())
-                              : SampleNearest(*texture, u.Fixed(), v.Fixed());
+                if (kLinear)
+                    src = SampleBilinear<kBlended>(*texture, u.Fixed(), v.Fixed());
+                else if (unclamped)
+                    src = texture->mBits[(v.Fixed() >> 32) * texture->mPitch + (u.Fixed() >> 32) - areaStart];
+                else
+                    src = SampleNearest(*texture, u.Fixed(), v.Fixed());
                 u.Step();
                 v.Step();
             }
