@@ -88,14 +88,18 @@ void D3DInterface::GetTexturePieceSize(int& width, int& height, const bool exact
     int pieceWidth = PieceSide(width, gMaxTextureWidth, gMinTextureWidth, roundUp);
     int pieceHeight = PieceSide(height, gMaxTextureHeight, gMinTextureHeight, roundUp);
     ZEST_ASSERT(pieceWidth > 0 && pieceHeight > 0 && gMaxTextureAspectRatio > 0);
-    // The short side grows until the device accepts the texture's shape.
+    // The short side grows until the device accepts the texture's shape, but never past
+    // the device's largest side: a piece larger than the grid's step would leave columns or
+    // rows of the image without a texture.
     if (pieceHeight < pieceWidth) {
-        while (pieceWidth > gMaxTextureAspectRatio * pieceHeight)
+        while (pieceWidth > gMaxTextureAspectRatio * pieceHeight && pieceHeight < gMaxTextureHeight)
             pieceHeight *= 2;
     } else {
-        while (pieceHeight > gMaxTextureAspectRatio * pieceWidth)
+        while (pieceHeight > gMaxTextureAspectRatio * pieceWidth && pieceWidth < gMaxTextureWidth)
             pieceWidth *= 2;
     }
+    pieceWidth = std::min(pieceWidth, std::max(gMaxTextureWidth, 1));
+    pieceHeight = std::min(pieceHeight, std::max(gMaxTextureHeight, 1));
     width = pieceWidth;
     height = pieceHeight;
 }
@@ -190,6 +194,9 @@ void D3DInterface::CreateTextures(TextureData* data, MemoryImage* image)
     }
     // A palette is made at every upload of a palettised image: the one of the last upload
     // goes, and every piece takes the new one, which matches the indices written below.
+    // The memory counts one palette at a time.
+    if (data->mPalette != nullptr)
+        data->mTexMemSize -= kPaletteMemory;
     ReleaseAndNull(data->mPalette);
     data->mPalette = palette;
     if (palette != nullptr)
@@ -299,6 +306,10 @@ void D3DInterface::CheckTextureData(TextureData* data, MemoryImage* image)
 bool D3DInterface::CreateImageTexture(MemoryImage* image)
 {
     ZEST_ASSERT(image != nullptr);
+    // Only an image of the application tells the renderer when it dies; another would leave
+    // its textures, and a dangling entry, behind.
+    if (image->mApp == nullptr)
+        return false;
     const bool created = image->mTextureData == nullptr;
     if (created) {
         const CritLock lock(mDisplay->mCritSect);

@@ -67,8 +67,13 @@ void MarkDrawn(Image* source)
 void DDImage::DropMemoryCopies()
 {
     // Without a surface the pixels are the only picture.
-    if (mSurface != nullptr)
-        DeleteExtraBuffers();
+    if (mSurface == nullptr)
+        return;
+    DeleteExtraBuffers();
+    // The surface's picture changed: textures made from the earlier one are made again,
+    // from the surface.
+    if (mTextureData != nullptr)
+        ++mBitsChangedCount;
 }
 
 bool DDImage::TakesSurfaceDrawing() { return GetSurface() != nullptr || !HasSoftwarePixels(); }

@@ -400,7 +400,7 @@ void DDImage::BltRotated(Image* src, const float x, const float y, const Rect& s
             DrawRotated<Pixel>(surface, job, ArgbSource{argb, origin, source->mWidth}, color, drawMode);
     });
     if (locked)
-        DeleteExtraBuffers();
+        DropMemoryCopies();
 }
 
 } // namespace Zest

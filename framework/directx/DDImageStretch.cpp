@@ -213,12 +213,12 @@ void SurfaceStretch(DDImage& image, Image* const src, const Rect& area, const Do
             DrawStretched<Pixel>(surface, job, NativePixels{native, source->mWidth}, color, drawMode);
     });
     if (locked)
-        image.DeleteExtraBuffers();
+        image.DropMemoryCopies();
 }
 
 // What both stretches do first: mark the source drawn, bring the destination's flags up
-// to date, leave the 3D screen to the Direct3D renderer (which does not exist yet: nothing
-// is drawn there), and clip. False when nothing is to be drawn.
+// to date, hand the 3D screen to the Direct3D renderer, and clip. False when nothing more
+// is to be drawn.
 bool StartStretch(DDImage& image, Image* const src, const Rect& destRect, const Rect& srcRect, const Rect& clip,
                   const Color& color, const int drawMode, const bool fastStretch, const bool mirror, Rect* const area,
                   DoubleRect* const from)
@@ -255,7 +255,7 @@ void HardwareStretch(DDImage& image, DDImage& source, const Rect& area, const Do
     image.mSurface->Blt(&to, source.mSurface, &fromRect, flags, &effects);
     if (held && image.mSurface->Lock(nullptr, &image.mLockedDesc, DDLOCK_WAIT, nullptr) != DD_OK)
         return;
-    image.DeleteExtraBuffers();
+    image.DropMemoryCopies();
 }
 
 } // namespace

@@ -48,12 +48,19 @@ bool IsCulled(const DWORD cullMode, const float winding)
 // The pixel columns c (or rows) that a segment from `from` to `to` along its major axis
 // leaves the centre diamond of: the ones whose far edge c + 0.5 (going up) or near edge
 // c - 0.5 (going down) it reaches.
-std::pair<int, int> LitRange(const float from, const float to)
+std::pair<int64_t, int64_t> LitRange(const float from, const float to)
 {
     if (to > from)
-        return {static_cast<int>(std::floor(from - 0.5f)) + 1, static_cast<int>(std::floor(to - 0.5f))};
-    return {static_cast<int>(std::ceil(to + 0.5f)), static_cast<int>(std::ceil(from + 0.5f)) - 1};
+        return {static_cast<int64_t>(std::floor(from - 0.5f)) + 1, static_cast<int64_t>(std::floor(to - 0.5f))};
+    return {static_cast<int64_t>(std::ceil(to + 0.5f)), static_cast<int64_t>(std::ceil(from + 0.5f)) - 1};
 }
+
+// Far enough outside any surface that nothing there is drawn, near enough that whole-pixel
+// arithmetic stays exact.
+constexpr float kCoordinateLimit = 65536.0f;
+// Line ends beyond this (or not finite) draw no line: whole-pixel positions along it would
+// not fit the integers they are counted in.
+constexpr float kLineLimit = 1e15f;
 
 // Appends the pixels a segment lights, as (x, y, colour).
 struct LitPixel {
@@ -62,8 +69,16 @@ struct LitPixel {
     uint32_t color;
 };
 
-void LightSegment(const Raster::Vertex& a, const Raster::Vertex& b, std::vector<LitPixel>& lit)
+// Only the pixels within `area` (and a pixel around it) are kept: a segment reaching far
+// off the surface is walked only where it may be drawn.
+void LightSegment(const Raster::Vertex& a, const Raster::Vertex& b, const Raster::Area& area,
+                  std::vector<LitPixel>& lit)
 {
+    const auto usable = [](const Raster::Vertex& v) {
+        return std::fabs(v.mX) < kLineLimit && std::fabs(v.mY) < kLineLimit;
+    };
+    if (!usable(a) || !usable(b))
+        return;
     const float dx = b.mX - a.mX;
     const float dy = b.mY - a.mY;
     if (dx == 0.0f && dy == 0.0f)
@@ -72,31 +87,41 @@ void LightSegment(const Raster::Vertex& a, const Raster::Vertex& b, std::vector<
     const float start = xMajor ? a.mX : a.mY;
     const float end = xMajor ? b.mX : b.mY;
     const float length = end - start;
-    const auto [first, last] = LitRange(start, end);
-    for (int major = first; major <= last; ++major) {
+    const int64_t areaFirst = (xMajor ? area.mX : area.mY) - 1;
+    const int64_t areaLast = (xMajor ? int64_t{area.mX} + area.mWidth : int64_t{area.mY} + area.mHeight);
+    const auto [lineFirst, lineLast] = LitRange(start, end);
+    const int64_t first = std::max(lineFirst, areaFirst);
+    const int64_t last = std::min(lineLast, areaLast);
+    for (int64_t major = first; major <= last; ++major) {
         const float t = std::clamp((static_cast<float>(major) - start) / length, 0.0f, 1.0f);
         const float minor = xMajor ? a.mY + dy * t : a.mX + dx * t;
         const int minorPixel = static_cast<int>(std::floor(minor + 0.5f));
         const uint32_t color = LerpColor(a.mColor, b.mColor, t);
-        lit.push_back(xMajor ? LitPixel{major, minorPixel, color} : LitPixel{minorPixel, major, color});
+        const auto majorPixel = static_cast<int>(major);
+        lit.push_back(xMajor ? LitPixel{majorPixel, minorPixel, color} : LitPixel{minorPixel, majorPixel, color});
     }
 }
 
+// The pixels around the vertices; empty when none is a usable position.
 RECT Bounds(const std::vector<Raster::Vertex>& vertices)
 {
-    float left = vertices[0].mX;
-    float right = left;
-    float top = vertices[0].mY;
-    float bottom = top;
+    float left = kCoordinateLimit;
+    float right = -kCoordinateLimit;
+    float top = kCoordinateLimit;
+    float bottom = -kCoordinateLimit;
     for (const Raster::Vertex& vertex : vertices) {
+        if (!std::isfinite(vertex.mX) || !std::isfinite(vertex.mY))
+            continue;
         left = std::min(left, vertex.mX);
         right = std::max(right, vertex.mX);
         top = std::min(top, vertex.mY);
         bottom = std::max(bottom, vertex.mY);
     }
+    if (left > right || top > bottom)
+        return {};
     // Whole pixels around the area, kept far from overflowing.
     const auto pixel = [](const float value, const int extra) {
-        return static_cast<LONG>(std::clamp(std::floor(value + 0.5f), -65536.0f, 65536.0f)) + extra;
+        return static_cast<LONG>(std::clamp(std::floor(value + 0.5f), -kCoordinateLimit, kCoordinateLimit)) + extra;
     };
     return {pixel(left, -1), pixel(top, -1), pixel(right, 2), pixel(bottom, 2)};
 }
@@ -236,10 +261,10 @@ void Device::DrawPixels(const D3DPRIMITIVETYPE type, const std::vector<Raster::V
                            vertex.mColor});
     } else if (type == D3DPT_LINELIST) {
         for (size_t i = 0; i + 1 < vertices.size(); i += 2)
-            LightSegment(vertices[i], vertices[i + 1], lit);
+            LightSegment(vertices[i], vertices[i + 1], target.mClip, lit);
     } else {
         for (size_t i = 0; i + 1 < vertices.size(); ++i)
-            LightSegment(vertices[i], vertices[i + 1], lit);
+            LightSegment(vertices[i], vertices[i + 1], target.mClip, lit);
     }
     // Each pixel is a square around its centre, drawn with the primitive's colour there.
     Raster::RasterStyle pixelStyle = style;

@@ -73,6 +73,19 @@ TEST(TexturePieceSizeTest, ShortSideDoublesUntilTheAspectRatioHolds)
     }
 }
 
+// A device whose sides have different limits: the aspect rule never grows a side past its
+// limit, so that every piece of the grid is as large as the grid's step.
+TEST(TexturePieceSizeTest, AspectRuleStopsAtTheLargestSide)
+{
+    const TextureLimits limits(1, 1024, 1);
+    Zest::gMaxTextureWidth = 256;
+    const PieceSize piece = PieceSizeOf(2000, 1030);
+    EXPECT_LE(piece.mWidth, 256);
+    EXPECT_LE(piece.mHeight, 1024);
+    const PieceSize tall = PieceSizeOf(8, 1024);
+    EXPECT_LE(tall.mWidth, 256);
+}
+
 // The grid of an image: its regular piece, the counts, the last column's, the last row's
 // and the last piece's sizes, and the image measured in regular pieces.
 struct GridCase {

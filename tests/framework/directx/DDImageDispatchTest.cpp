@@ -523,6 +523,36 @@ TEST_F(DDImageDispatchTest, ThreeDScreenKeepsTheCallersSpansAndClipsSubPixelBlit
     EXPECT_EQ(Join(screen->mCalls), "") << "a surface routine ran on the 3D screen";
 }
 
+// A display image drawn on the 3D screen, then drawn on through its own surface (the
+// mirrored blit takes the surface even with 3D on), shows its new picture the next time.
+TEST_F(DDImageDispatchTest, SurfaceDrawingRefreshesTheImagesTextures)
+{
+    mDisplay->mIs3D = true;
+    InitDisplay(kFormat888);
+    auto screen = std::make_unique<RecordingImage>(mDisplay.get());
+    screen->SetSurface(mDisplay->mDrawSurface);
+    const auto image = MakeImage<DDImage>(std::vector<uint32_t>(kSize * kSize, kBackground));
+    ASSERT_NE(image->GetSurface(), nullptr);
+    // A tint keeps the blit off DirectDraw, on the image's textures; it darkens by a level.
+    const auto shows = [&](const uint32_t expected) {
+        mDisplay->mD3DInterface->Flush();
+        const uint32_t shown = Tests::SurfacePixels(mDisplay->mDrawSurface)[3 * mDisplay->mWidth + 3];
+        for (int shift = 0; shift < 24; shift += 8) {
+            if (std::abs(static_cast<int>((shown >> shift) & 0xFF) - static_cast<int>((expected >> shift) & 0xFF)) > 2)
+                return false;
+        }
+        return true;
+    };
+    FillSurface(mDisplay->mDrawSurface, 0x000000);
+    screen->Blt(image.get(), 0, 0, Rect(0, 0, kSize, kSize), Zest::Color(255, 255, 255, 254), 0);
+    EXPECT_TRUE(shows(kBackground));
+
+    const auto green = MakeSource(kGreen, kSize);
+    image->BltMirror(green.get(), 0, 0, Rect(0, 0, kSize, kSize), Zest::Color::White, Zest::DRAWMODE_NORMAL);
+    screen->Blt(image.get(), 0, 0, Rect(0, 0, kSize, kSize), Zest::Color(255, 255, 255, 254), 0);
+    EXPECT_TRUE(shows(kGreen)) << "the screen showed the image's old textures";
+}
+
 TEST_F(DDImageDispatchTest, SkippedFillStillLeavesThePictureToTheSurface)
 {
     // Draw mode 2 draws nothing on the surface path, but the memory copies go all the same; the picture must survive

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -313,6 +314,23 @@ TEST_F(DeviceTest, LinesIgnoreTheBoundTexture)
     const uint32_t lit = Picture()[1 * kSide + 1];
     EXPECT_NEAR(static_cast<int>(lit & 0xFF), 0x80, 2) << std::hex << lit;
     EXPECT_EQ((lit >> 8) & 0xFF, lit & 0xFF) << "the texture coloured the line: " << std::hex << lit;
+}
+
+// A line reaching far off the target is drawn where it crosses it, without walking the
+// rest; a line or a triangle with a position that is not a number draws nothing.
+TEST_F(DeviceTest, FarAndInvalidPositionsAreHandled)
+{
+    ClearTarget(0xFF000000);
+    ASSERT_EQ(DrawInScene(D3DPT_LINESTRIP, {Vertex(1.0f, 1.0f), Vertex(1e12f, 1.0f)}), D3D_OK);
+    const std::vector<uint32_t> line = Picture();
+    for (int x = 1; x < kSide; ++x)
+        EXPECT_EQ(line[1 * kSide + x], 0xFFFFFFFFu) << x;
+    ClearTarget(0xFF000000);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    ASSERT_EQ(DrawInScene(D3DPT_LINESTRIP, {Vertex(1.0f, 1.0f), Vertex(nan, 3.0f)}), D3D_OK);
+    ASSERT_EQ(DrawInScene(D3DPT_TRIANGLELIST, {Vertex(nan, 0.0f), Vertex(8.0f, 0.0f), Vertex(0.0f, 8.0f)}), D3D_OK);
+    for (const uint32_t pixel : Picture())
+        EXPECT_EQ(pixel, 0xFF000000u);
 }
 
 TEST_F(DeviceTest, CullModeDropsTrianglesByTheirWindingOnTheScreen)
