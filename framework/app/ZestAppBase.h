@@ -326,6 +326,11 @@ public:
     // Recording: keeps the buffer's bytes in the demo; playing: replaces them by the
     // recorded ones.
     void SyncDemoBuffer(Buffer& buffer);
+    // Recording: an HTTP transfer's result and reply body at the current update.
+    void RecordDemoHttpResult(int32_t transferId, int32_t result, const std::string& content);
+    // Playing: true with the recorded result and body when the event due now is a result of
+    // this transfer; an event of another transfer stays for that one.
+    bool ReplayDemoHttpResult(int32_t transferId, int32_t* result, std::string* content);
     void SyncDemoString(std::string& text) override;
     void SyncDemoBool(bool& value) override;
     bool IsPlayingDemo() override { return mPlayingDemo; }

@@ -308,6 +308,31 @@ bool ZestAppBase::ReadDemoBytes(Buffer* buffer)
     return buffer->SetData(bytes.data(), length);
 }
 
+void ZestAppBase::RecordDemoHttpResult(const int32_t transferId, const int32_t result, const std::string& content)
+{
+    ZEST_ASSERT(mRecordingDemo);
+    RecordDemoSystemEvent(kDemoHttpResult);
+    mDemoBuffer.WriteLong(transferId);
+    mDemoBuffer.WriteByte(static_cast<uint8_t>(result));
+    mDemoBuffer.WriteString(content);
+}
+
+bool ZestAppBase::ReplayDemoHttpResult(const int32_t transferId, int32_t* result, std::string* content)
+{
+    ZEST_ASSERT(mPlayingDemo);
+    if (mClosedByUser || !ReadDemoTimingBlock() || mDemoEventIsInput || mDemoEventCode != kDemoHttpResult)
+        return false;
+    const int32_t eventStart = mDemoBuffer.GetReadBitPos();
+    if (mDemoBuffer.ReadLong() != transferId) {
+        mDemoBuffer.SetReadBitPos(eventStart);
+        return false;
+    }
+    *result = mDemoBuffer.ReadByte();
+    *content = mDemoBuffer.ReadString();
+    mDemoHeaderPending = true;
+    return true;
+}
+
 void ZestAppBase::SyncDemoString(std::string& text)
 {
     Buffer buffer;

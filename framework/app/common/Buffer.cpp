@@ -1,5 +1,7 @@
 #include "framework/app/common/Buffer.h"
 
+#include "framework/app/common/Assert.h"
+
 namespace Zest {
 
 void Buffer::Clear()
@@ -12,6 +14,12 @@ void Buffer::Clear()
 }
 
 void Buffer::RewindRead() { mReadBitPos = 0; }
+
+void Buffer::SetReadBitPos(const int32_t bitPos)
+{
+    ZEST_ASSERT(bitPos >= 0 && bitPos <= mDataBitSize);
+    mReadBitPos = bitPos;
+}
 
 bool Buffer::SetData(const uint8_t* bytes, const int32_t count)
 {

@@ -24,6 +24,9 @@ public:
 
     void Clear();
     void RewindRead();
+    // The read cursor in bits, kept so that a reader can look ahead and put it back.
+    int32_t GetReadBitPos() const { return mReadBitPos; }
+    void SetReadBitPos(int32_t bitPos);
     // Replaces the data with a copy of the bytes; the cursors stay where they are.
     // More than kMaxBytes bytes are refused: false, the buffer empty and marked failed.
     bool SetData(const uint8_t* bytes, int32_t count);
