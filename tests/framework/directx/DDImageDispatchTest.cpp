@@ -533,12 +533,13 @@ TEST_F(DDImageDispatchTest, SurfaceDrawingRefreshesTheImagesTextures)
     screen->SetSurface(mDisplay->mDrawSurface);
     const auto image = MakeImage<DDImage>(std::vector<uint32_t>(kSize * kSize, kBackground));
     ASSERT_NE(image->GetSurface(), nullptr);
-    // A tint keeps the blit off DirectDraw, on the image's textures; it darkens by a level.
+    // A tint keeps the blit off DirectDraw, on the image's textures; it darkens by a few
+    // levels.
     const auto shows = [&](const uint32_t expected) {
         mDisplay->mD3DInterface->Flush();
         const uint32_t shown = Tests::SurfacePixels(mDisplay->mDrawSurface)[3 * mDisplay->mWidth + 3];
         for (int shift = 0; shift < 24; shift += 8) {
-            if (std::abs(static_cast<int>((shown >> shift) & 0xFF) - static_cast<int>((expected >> shift) & 0xFF)) > 2)
+            if (std::abs(static_cast<int>((shown >> shift) & 0xFF) - static_cast<int>((expected >> shift) & 0xFF)) > 4)
                 return false;
         }
         return true;

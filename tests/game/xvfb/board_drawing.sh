@@ -82,11 +82,15 @@ shot dragging
 held=$(line_share dragging $chain)
 xdotool mouseup 1
 park_pointer
-sleep 0.8
-shot released
-# shellcheck disable=SC2086
-let_go=$(line_share released $chain)
-echo "line while held $held, after the release $let_go" >> "$SHOTS/probes.log"
+echo "line while held $held" >> "$SHOTS/probes.log"
 awk -v s="$held" 'BEGIN { exit !(s >= 0.9) }' || fail "the selection line does not join the tiles' centres ($held)"
-awk -v s="$let_go" 'BEGIN { exit !(s <= 0.5) }' || fail "the selection line stayed after the release ($let_go)"
+# The release takes the line away within a frame or two; a loaded machine may take longer.
+line_gone() {
+  local share
+  # shellcheck disable=SC2086
+  share=$(line_share "$1" $chain)
+  echo "$1: line $share" >> "$SHOTS/probes.log"
+  awk -v s="$share" 'BEGIN { exit !(s <= 0.5) }'
+}
+wait_for released line_gone || fail "the selection line stayed after the release"
 stop adventure
