@@ -1,6 +1,8 @@
 #include "framework/directx/D3DTestImage.h"
 
+#include "framework/directx/D3DInterface.h"
 #include "framework/directx/D3DTester.h"
+#include "framework/directx/D3DTextureFormats.h"
 
 #include <algorithm>
 #include <cassert>
@@ -15,14 +17,6 @@ namespace {
 constexpr int kPiece = 64;
 // Colours farther apart than this (squared, summed over the channels) are different.
 constexpr int32_t kSameColorDistance = 768;
-
-// The texel of an ARGB pixel in a 16-bit A4R4G4B4 texture: the top four bits of each
-// channel.
-uint16_t ToA4R4G4B4(const uint32_t c)
-{
-    return static_cast<uint16_t>(((c >> 16) & 0xF000) | ((c >> 12) & 0x0F00) | ((c >> 8) & 0x00F0) |
-                                 ((c >> 4) & 0x000F));
-}
 
 } // namespace
 
@@ -77,7 +71,7 @@ void D3DTestImage::DrawToDevice(IDirect3DDevice7* const device, const int x, con
                     if (wide) {
                         std::memcpy(to + column * 4, &from[column], 4);
                     } else {
-                        const uint16_t texel = ToA4R4G4B4(from[column]);
+                        const auto texel = static_cast<uint16_t>(TexelFromArgb(from[column], kPixelFormatA4R4G4B4));
                         std::memcpy(to + column * 2, &texel, 2);
                     }
                 }
