@@ -1,5 +1,6 @@
 #include "platform/win32/Library.h"
 
+#include "platform/win32/ExceptionSupport.h"
 #include "platform/win32/Kernel.h"
 #include "platform/win32/SystemLibraries.h"
 
@@ -101,6 +102,37 @@ std::shared_ptr<Module> PinLoaded(const HMODULE module)
     return found == gModules.end() ? nullptr : *found;
 }
 
+HMODULE AddLoad(const SystemLibrary* const served, SharedLibrary library)
+{
+    const std::lock_guard lock(gMutex);
+    const auto same = std::find_if(gModules.begin(), gModules.end(), [&](const std::shared_ptr<Module>& loaded) {
+        return loaded->served == served && loaded->library == library;
+    });
+    if (same != gModules.end()) {
+        // The extra reference dlopen took is dropped after unlocking, as the parameter
+        // `library` goes once this returns.
+        ++(*same)->loads;
+        return same->get();
+    }
+    gModules.push_back(std::make_shared<Module>(Module{std::move(library), served}));
+    return gModules.back().get();
+}
+
+// Drops one load of the module; `unloaded` receives it when that was the last one. False
+// when the module is not loaded.
+bool DropLoad(const HMODULE module, std::shared_ptr<Module>& unloaded)
+{
+    const std::lock_guard lock(gMutex);
+    const auto found = FindLoaded(module);
+    if (found == gModules.end())
+        return false;
+    if (--(*found)->loads == 0) {
+        unloaded = std::move(*found);
+        gModules.erase(found);
+    }
+    return true;
+}
+
 } // namespace
 
 std::string PlainEntryPointName(const std::string& name)
@@ -125,24 +157,17 @@ HMODULE LoadLibraryA(const char* name)
     const std::string baseName = BaseName(name);
     // The served names are looked up before any file so that a stray file cannot shadow them.
     const SystemLibrary* const served = FindSystemLibrary(baseName);
-    // Declared before the lock: when the library is already loaded, the extra reference
-    // dlopen took is dropped after unlocking.
     SharedLibrary library = served == nullptr ? OpenSharedLibrary(baseName) : nullptr;
     if (served == nullptr && library == nullptr) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
 
-    const std::lock_guard lock(gMutex);
-    const auto same = std::find_if(gModules.begin(), gModules.end(), [&](const std::shared_ptr<Module>& loaded) {
-        return loaded->served == served && loaded->library == library;
-    });
-    if (same != gModules.end()) {
-        ++(*same)->loads;
-        return same->get();
-    }
-    gModules.push_back(std::make_shared<Module>(Module{std::move(library), served}));
-    return gModules.back().get();
+    const bool mapped = library != nullptr;
+    const HMODULE module = AddLoad(served, std::move(library));
+    if (mapped)
+        RefreshModuleTableWhileFilterInstalled();
+    return module;
 }
 
 FARPROC GetProcAddress(const HMODULE module, const char* name)
@@ -171,17 +196,16 @@ BOOL FreeLibrary(const HMODULE module)
 {
     if (module == &gProgram)
         return 1;
-    // Declared before the lock so that the library is closed after unlocking.
     std::shared_ptr<Module> unloaded;
-    const std::lock_guard lock(gMutex);
-    const auto found = FindLoaded(module);
-    if (found == gModules.end()) {
+    if (!DropLoad(module, unloaded)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
     }
-    if (--(*found)->loads == 0) {
-        unloaded = std::move(*found);
-        gModules.erase(found);
+    // The library is closed here, outside the lock, unless a lookup still holds it; the
+    // module table then forgets its addresses.
+    if (unloaded != nullptr && unloaded->library != nullptr) {
+        unloaded.reset();
+        RefreshModuleTableWhileFilterInstalled();
     }
     return 1;
 }

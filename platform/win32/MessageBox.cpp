@@ -66,12 +66,6 @@ Uint32 SdlIconFlag(const UINT type)
     }
 }
 
-bool Headless()
-{
-    const char* driver = SDL_WasInit(SDL_INIT_VIDEO) != 0 ? SDL_GetCurrentVideoDriver() : std::getenv("SDL_VIDEODRIVER");
-    return driver != nullptr && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
-}
-
 // Shows the box on the calling thread.
 int Show(const MessageBoxRequest& request, HWND owner)
 {
@@ -84,7 +78,7 @@ int Show(const MessageBoxRequest& request, HWND owner)
         return sink(request);
     const std::vector<Button> buttons = ButtonsFor(request.type);
     const int defaultId = DefaultButton(buttons, request.type);
-    if (!Headless()) {
+    if (!IsHeadless()) {
         const std::string text = Latin1ToUtf8(request.text);
         const std::string caption = Latin1ToUtf8(request.caption);
         std::vector<SDL_MessageBoxButtonData> sdlButtons;
@@ -137,6 +131,12 @@ std::string Narrow(const wchar_t* text)
 }
 
 } // namespace
+
+bool IsHeadless()
+{
+    const char* driver = SDL_WasInit(SDL_INIT_VIDEO) != 0 ? SDL_GetCurrentVideoDriver() : std::getenv("SDL_VIDEODRIVER");
+    return driver != nullptr && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+}
 
 namespace WindowSystem {
 

@@ -39,6 +39,11 @@ constexpr int IDIGNORE = 5;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 
+// True when nothing can be shown on a display: the video driver in use, or before video
+// starts the one SDL_VIDEODRIVER names, is "dummy" or "offscreen". Message boxes then write
+// their text to stderr, and so does anything else that would open a window only to be read.
+bool IsHeadless();
+
 // Returns the id of the button chosen; without a display, the default button's.
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type);
 // Wide characters above 255 show as '?'.

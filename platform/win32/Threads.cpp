@@ -1,6 +1,7 @@
 #include "platform/win32/Threads.h"
 
 #include "platform/win32/Clock.h"
+#include "platform/win32/ExceptionSupport.h"
 #include "platform/win32/Kernel.h"
 
 #include <chrono>
@@ -43,7 +44,12 @@ HANDLE CreateThread(void* security, size_t stackSize, const LPTHREAD_START_ROUTI
     auto state = std::make_shared<ThreadState>();
     auto* object = new ThreadObject(state);
     std::thread([start, parameter, state] {
-        start(parameter);
+        {
+            // Always there, whether or not a filter is installed yet: a crash on this
+            // thread is reported even when it has overflowed its stack.
+            const AlternateStack alternateStack;
+            start(parameter);
+        }
         const std::lock_guard lock(state->lock);
         state->finished = true;
         state->ended.notify_all();
