@@ -34,6 +34,27 @@ enum DemoSystemCode : int32_t {
     kDemoFiller = 31,          // none: a 15-update gap, or the end of a crashed run
 };
 
+// An event header: the updates since the previous header, a kind bit (1 input, 0 system)
+// and the code.
+constexpr int32_t kDemoGapBits = 4;
+constexpr int32_t kDemoMaxGap = 15;
+constexpr int32_t kDemoSystemCodeBits = 5;
+
+// The gap part of an event header at `update`, with filler headers bridging a longer gap;
+// `lastEventUpdate` moves up to `update`. The writer needs WriteBits(value, bitCount).
+template <typename BitWriter>
+void WriteDemoGap(BitWriter& writer, int32_t& lastEventUpdate, const int32_t update)
+{
+    while (update - lastEventUpdate > kDemoMaxGap) {
+        writer.WriteBits(kDemoMaxGap, kDemoGapBits);
+        lastEventUpdate += kDemoMaxGap;
+        writer.WriteBits(0, 1);
+        writer.WriteBits(kDemoFiller, kDemoSystemCodeBits);
+    }
+    writer.WriteBits(update - lastEventUpdate, kDemoGapBits);
+    lastEventUpdate = update;
+}
+
 // The events that answer a synchronised operation: only that operation reads them.
 constexpr bool IsDemoAnswerCode(const int32_t code)
 {

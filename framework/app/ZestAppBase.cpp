@@ -2,6 +2,7 @@
 
 #include "framework/app/ZestAppBase.h"
 
+#include "framework/app/CrashReporter.h"
 #include "framework/app/PopupRequests.h"
 #include "framework/app/common/MainThread.h"
 #include "framework/app/common/StringHelpers.h"
@@ -38,6 +39,7 @@ ZestAppBase::ZestAppBase() : mPopupRequests(new PopupRequests)
 {
     gZestApp.store(this);
     SetAppInterface(this);
+    CrashReporter::SetApplication(this);
 
     // The display and the sound manager load their own copies; these only tell Init
     // whether the libraries can be had.
@@ -134,6 +136,7 @@ ZestAppBase::~ZestAppBase()
     if (GetAppInterface() == this)
         SetAppInterface(nullptr);
     gZestApp.store(nullptr);
+    CrashReporter::SetApplication(nullptr);
     SetMainThreadId(0);
 
     if (mMutex != nullptr)

@@ -164,6 +164,9 @@ public:
     // For the crash reporter.
     virtual void PrepareForCrashReport();
     virtual std::string GetCrashInfoText();
+    // Hands the crash reporter what a report needs of the application, which it cannot
+    // ask for after a crash.
+    void KeepCrashInfoReady();
     virtual void AddCrashReportFields(std::map<std::string, std::string>& fields) {}
     // Orderly stop; safe more than once and from any thread.
     virtual void Shutdown();
@@ -313,6 +316,9 @@ public:
     bool LoadDemoFile(std::string& error);
     // Writes the recorded demo as mDemoFileName (nothing unless recording).
     void SaveDemoFile();
+    // The same from inside a signal handler, without allocating, with the stream closed by
+    // the gap up to this update and the crash's mark; false when it could not be saved.
+    bool SaveDemoAfterCrash();
     // The highest number of the files prefix + N + ".dmo" in the application-data folder,
     // 0 when there is none; with deleteOldest, deletes the lowest once keepCount are there.
     int32_t DemoFileNumbers(const std::string& prefix, int32_t keepCount, bool deleteOldest);

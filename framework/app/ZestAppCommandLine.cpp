@@ -5,11 +5,14 @@
 
 #include "framework/app/ZestAppBase.h"
 
+#include "framework/app/common/Assert.h"
 #include "framework/app/common/FileHelpers.h"
 #include "platform/win32/Process.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -22,6 +25,17 @@ constexpr int32_t kDefaultDemosKept = 5;
 std::string NumberedDemoName(const std::string& prefix, const int32_t number)
 {
     return prefix + std::to_string(number) + ".dmo";
+}
+
+// A crash on purpose, to see the crash report: a store into a page mapped without access,
+// which the sanitizers' checks let through to a real fault. Not inlined, so that the report
+// names it.
+[[gnu::noinline]] void CrashOnPurpose()
+{
+    void* const page = mmap(nullptr, static_cast<size_t>(sysconf(_SC_PAGESIZE)), PROT_NONE,
+                            MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ZEST_ASSERT(page != MAP_FAILED);
+    *static_cast<volatile int*>(page) = 1;
 }
 
 } // namespace
@@ -96,8 +110,7 @@ void ZestAppBase::HandleCommandLineParam(const std::string& name, const std::str
     } else if (name == "-demofile") {
         mDemoFileName = InAppDataFolder(value);
     } else if (name == "-crash") {
-        // A crash on purpose, to see the crash report.
-        std::raise(SIGSEGV);
+        CrashOnPurpose();
     } else if (name == "-screensaver") {
         mScreenSaverMode = true;
     } else if (name == "-changedir") {

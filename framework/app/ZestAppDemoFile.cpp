@@ -8,11 +8,13 @@
 
 #include "framework/app/ZestAppBase.h"
 
+#include "framework/app/DemoEventCodes.h"
 #include "framework/app/common/Debug.h"
 #include "framework/app/common/FileHelpers.h"
 #include "framework/app/common/MTRand.h"
 #include "framework/app/common/PathHelpers.h"
 #include "framework/app/common/RuntimeRandom.h"
+#include "framework/app/common/SignalSafeFile.h"
 #include "framework/resources/PakFile.h"
 #include "platform/win32/Path.h"
 
@@ -115,6 +117,112 @@ int32_t DemoNumberOf(const std::string& name, const std::string& prefix)
     return std::stoi(digits);
 }
 
+// The header and the marker block are written through any sink with Buffer's writes: a
+// Buffer for a normal save, or the sinks below for the save after a crash, which may not
+// allocate.
+template <typename Sink>
+void WriteDemoHeader(Sink& sink, const uint32_t seed, const std::string& productVersion, const int32_t markersLength)
+{
+    sink.WriteLong(static_cast<int32_t>(kDemoMagic));
+    sink.WriteLong(static_cast<int32_t>(kDemoVersion));
+    sink.WriteLong(static_cast<int32_t>(seed));
+    const size_t versionLength = std::min(productVersion.size(), kMaxVersionTextLength);
+    sink.WriteShort(static_cast<int16_t>(versionLength));
+    sink.WriteBytes(reinterpret_cast<const uint8_t*>(productVersion.data()), static_cast<int32_t>(versionLength));
+    sink.WriteLong(markersLength);
+}
+
+template <typename Sink>
+void WriteDemoMarkers(Sink& sink, const std::vector<DemoMarker>& markers)
+{
+    sink.WriteLong(static_cast<int32_t>(markers.size()));
+    for (const DemoMarker& marker : markers) {
+        sink.WriteString(marker.mName);
+        sink.WriteLong(marker.mUpdate);
+    }
+}
+
+// Counts what a write would produce.
+struct CountingSink {
+    void WriteShort(int16_t) { mCount += 2; }
+    void WriteLong(int32_t) { mCount += 4; }
+    void WriteBytes(const uint8_t*, const int32_t count) { mCount += count; }
+    void WriteString(const std::string& text)
+    {
+        mCount += 2 + static_cast<int32_t>(std::min<size_t>(text.size(), Buffer::kMaxStringLength));
+    }
+
+    int32_t mCount = 0;
+};
+
+// Little-endian fields straight into a file, as Buffer lays them out.
+class FileSink {
+public:
+    explicit FileSink(SignalSafeFile& file) : mFile(file) {}
+
+    void WriteShort(const int16_t value) { WriteLittleEndian(static_cast<uint16_t>(value), 2); }
+    void WriteLong(const int32_t value) { WriteLittleEndian(static_cast<uint32_t>(value), 4); }
+    void WriteBytes(const uint8_t* const bytes, const int32_t count)
+    {
+        if (count > 0)
+            mOk = mFile.Write(bytes, static_cast<size_t>(count)) && mOk;
+    }
+    // Cut as Buffer::WriteString cuts it.
+    void WriteString(const std::string& text)
+    {
+        const size_t length = std::min<size_t>(text.size(), Buffer::kMaxStringLength);
+        WriteShort(static_cast<int16_t>(length));
+        WriteBytes(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(length));
+    }
+    bool Ok() const { return mOk; }
+
+private:
+    void WriteLittleEndian(const uint32_t value, const int size)
+    {
+        uint8_t bytes[4];
+        for (int i = 0; i < size; ++i)
+            bytes[i] = static_cast<uint8_t>(value >> (8 * i));
+        WriteBytes(bytes, size);
+    }
+
+    SignalSafeFile& mFile;
+    bool mOk = true;
+};
+
+// Bits packed least significant first, as Buffer packs them, into whole bytes for a sink.
+class BitSink {
+public:
+    explicit BitSink(FileSink& sink) : mSink(sink) {}
+
+    void WriteBits(const int32_t value, const int32_t bitCount)
+    {
+        for (int32_t i = 0; i < bitCount; ++i) {
+            if ((static_cast<uint32_t>(value) >> i) & 1u)
+                mByte |= static_cast<uint8_t>(1u << mBitCount);
+            if (++mBitCount == 8)
+                Emit();
+        }
+    }
+    // The last byte, its unused bits zero.
+    void Flush()
+    {
+        if (mBitCount > 0)
+            Emit();
+    }
+
+private:
+    void Emit()
+    {
+        mSink.WriteBytes(&mByte, 1);
+        mByte = 0;
+        mBitCount = 0;
+    }
+
+    FileSink& mSink;
+    uint8_t mByte = 0;
+    int32_t mBitCount = 0;
+};
+
 } // namespace
 
 bool ZestAppBase::LoadDemoFile(std::string& error)
@@ -182,20 +290,10 @@ void ZestAppBase::SaveDemoFile()
     if (!mRecordingDemo)
         return;
     Buffer markers;
-    markers.WriteLong(static_cast<int32_t>(mDemoMarkers.size()));
-    for (const DemoMarker& marker : mDemoMarkers) {
-        markers.WriteString(marker.mName);
-        markers.WriteLong(marker.mUpdate);
-    }
+    WriteDemoMarkers(markers, mDemoMarkers);
 
     Buffer file;
-    file.WriteLong(static_cast<int32_t>(kDemoMagic));
-    file.WriteLong(static_cast<int32_t>(kDemoVersion));
-    file.WriteLong(static_cast<int32_t>(mRandomSeed));
-    const std::string version = mProductVersion.substr(0, kMaxVersionTextLength);
-    file.WriteShort(static_cast<int16_t>(version.size()));
-    file.WriteBytes(reinterpret_cast<const uint8_t*>(version.data()), static_cast<int32_t>(version.size()));
-    file.WriteLong(markers.GetDataLen());
+    WriteDemoHeader(file, mRandomSeed, mProductVersion, markers.GetDataLen());
     file.WriteBytes(markers.GetDataPtr(), markers.GetDataLen());
     file.WriteLong(mFixedUpdateCount);
     file.WriteBytes(mDemoBuffer.GetDataPtr(), mDemoBuffer.GetDataLen());
@@ -204,6 +302,32 @@ void ZestAppBase::SaveDemoFile()
     if (file.HasFailed() || !WriteFileAtomically(mDemoFileName, file.GetDataPtr(),
                                                  static_cast<size_t>(file.GetDataLen())))
         OutputDebug("The demo could not be saved as %s.\r\n", mDemoFileName.c_str());
+}
+
+bool ZestAppBase::SaveDemoAfterCrash()
+{
+    CountingSink markersLength;
+    WriteDemoMarkers(markersLength, mDemoMarkers);
+
+    SignalSafeFile file(mDemoFileName.c_str());
+    FileSink sink(file);
+    WriteDemoHeader(sink, mRandomSeed, mProductVersion, markersLength.mCount);
+    WriteDemoMarkers(sink, mDemoMarkers);
+    sink.WriteLong(mFixedUpdateCount);
+
+    // The stream's whole bytes as they are, then its last, partly filled byte again with
+    // the closing events after its bits: the gaps up to this update and the crash's mark.
+    const int32_t bitLength = mDemoBuffer.GetDataBitLen();
+    sink.WriteBytes(mDemoBuffer.GetDataPtr(), bitLength / 8);
+    BitSink tail(sink);
+    if (bitLength % 8 != 0)
+        tail.WriteBits(mDemoBuffer.GetDataPtr()[bitLength / 8], bitLength % 8);
+    int32_t lastEventUpdate = mLastDemoEventUpdate;
+    WriteDemoGap(tail, lastEventUpdate, mFixedUpdateCount);
+    tail.WriteBits(0, 1);
+    tail.WriteBits(kDemoFiller, 5);
+    tail.Flush();
+    return sink.Ok() && file.Commit();
 }
 
 int32_t ZestAppBase::DemoFileNumbers(const std::string& prefix, const int32_t keepCount, const bool deleteOldest)

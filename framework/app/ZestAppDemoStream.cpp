@@ -24,8 +24,6 @@ namespace {
 
 using namespace Win32;
 
-constexpr int32_t kGapBits = 4;
-constexpr int32_t kMaxGap = 15;
 constexpr int32_t kShortestEventBits = 10;
 // A relative mouse move holds 6-bit signed steps.
 constexpr int32_t kMaxRelativeStep = 31;
@@ -36,21 +34,14 @@ constexpr int32_t kWheelStep = 120;
 void ZestAppBase::WriteDemoTimingBlock()
 {
     ZEST_ASSERT(IsMainThread());
-    while (mFixedUpdateCount - mLastDemoEventUpdate > kMaxGap) {
-        mDemoBuffer.WriteBits(kMaxGap, kGapBits);
-        mLastDemoEventUpdate += kMaxGap;
-        mDemoBuffer.WriteBits(0, 1);
-        mDemoBuffer.WriteBits(kDemoFiller, 5);
-    }
-    mDemoBuffer.WriteBits(mFixedUpdateCount - mLastDemoEventUpdate, kGapBits);
-    mLastDemoEventUpdate = mFixedUpdateCount;
+    WriteDemoGap(mDemoBuffer, mLastDemoEventUpdate, mFixedUpdateCount);
 }
 
 void ZestAppBase::RecordDemoSystemEvent(const int32_t code)
 {
     WriteDemoTimingBlock();
     mDemoBuffer.WriteBits(0, 1);
-    mDemoBuffer.WriteBits(code, 5);
+    mDemoBuffer.WriteBits(code, kDemoSystemCodeBits);
 }
 
 void ZestAppBase::RecordDemoInputEvent(const int32_t code)
@@ -69,9 +60,9 @@ bool ZestAppBase::ReadDemoTimingBlock()
             mDemoStreamEnded = true;
             return false;
         }
-        mLastDemoEventUpdate += mDemoBuffer.ReadBits(kGapBits, false);
+        mLastDemoEventUpdate += mDemoBuffer.ReadBits(kDemoGapBits, false);
         mDemoEventIsInput = mDemoBuffer.ReadBits(1, false) != 0;
-        mDemoEventCode = mDemoBuffer.ReadBits(mDemoEventIsInput ? 1 : 5, false);
+        mDemoEventCode = mDemoBuffer.ReadBits(mDemoEventIsInput ? 1 : kDemoSystemCodeBits, false);
         mDemoHeaderPending = false;
     }
     return mFixedUpdateCount == mLastDemoEventUpdate;

@@ -34,6 +34,7 @@ void ZestAppBase::ChangeScreenMode(const bool windowed, const bool use3D, const 
     if (mSoundManager != nullptr)
         mSoundManager->SetCooperativeWindow(mMainWindow, mWindowed);
     mDisplayResetTick = Win32::timeGetTime();
+    KeepCrashInfoReady();
 }
 
 void ZestAppBase::SetWindowedMode(const bool windowed) { ChangeScreenMode(windowed, Is3DEnabled(), false); }

@@ -3,6 +3,7 @@
 
 #include "framework/app/ZestAppBase.h"
 
+#include "framework/app/CrashReporter.h"
 #include "framework/app/common/Debug.h"
 #include "framework/app/common/FileHelpers.h"
 #include "framework/app/common/HandCursors.h"
@@ -96,6 +97,8 @@ void ZestAppBase::Init()
         }
     }
 
+    // Before the command line, which may ask for a crash.
+    KeepCrashInfoReady();
     if (!mCommandLineParsed)
         ParseCommandLine();
     if (mScreenSaverMode)
@@ -165,6 +168,7 @@ void ZestAppBase::Init()
         SetCursor(11);
     OnInitFinished();
     mInitialized = true;
+    KeepCrashInfoReady();
 }
 
 MusicInterface* ZestAppBase::MakeMusicInterface(Win32::HWND window)
@@ -421,6 +425,20 @@ void ZestAppBase::PrepareForCrashReport()
         Win32::ShowWindow(mMainWindow, Win32::SW_HIDE);
     mCrashed = true;
     ApplyCursor();
+}
+
+void ZestAppBase::KeepCrashInfoReady()
+{
+    // The demo saved after a crash cannot make its folder.
+    if (mRecordingDemo)
+        CreateDirectories(GetFileDir(mDemoFileName));
+    CrashAppText text;
+    text.mSystemLines = CrashReporter::GetSystemInfo(this);
+    text.mAppText = GetCrashInfoText();
+    text.mSecondsLoaded = (Win32::GetTickCount() - mStartTick) / 1000;
+    text.mProductName = mProductName;
+    text.mProductVersion = mProductVersion;
+    CrashReporter::SetApplicationText(text);
 }
 
 std::string ZestAppBase::GetCrashInfoText()

@@ -33,6 +33,8 @@ public:
 
     const uint8_t* GetDataPtr() const;
     int32_t GetDataLen() const;
+    // The length in bits: the last byte may be partly filled.
+    int32_t GetDataBitLen() const { return mDataBitSize; }
     bool AtEnd() const;
     // Bits between the read cursor and the end of the data.
     int32_t GetBitsLeft() const;
