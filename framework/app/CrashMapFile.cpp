@@ -94,13 +94,14 @@ bool IsHexField(const std::string& text)
     return !text.empty() && std::all_of(text.begin(), text.end(), IsHexDigit);
 }
 
-// The module a report names for the address at `start`, where it names one: a stack line
+// The module a report names for the whole address at `start`, where it names one: a stack line
 // ("PC  FRAME  SSSS:OOOOOOOO MODULE"), or the logical address under "Module: MODULE".
 // The empty string for an address in any other text.
 std::string ModuleOfAddress(const std::string& report, const size_t start)
 {
     size_t lineStart = 0;
     const std::string line = LineAround(report, start, &lineStart);
+    ZEST_ASSERT(start - lineStart + kAddressLength <= line.size());
     const std::string before = line.substr(0, start - lineStart);
     const std::string after = line.substr(start - lineStart + kAddressLength);
 
@@ -266,13 +267,13 @@ void CrashMapFile::NameAddresses(std::string& report) const
         // has four and eight.
         if ((start > 0 && IsHexDigit(report[start - 1])) || (end < report.size() && IsHexDigit(report[end])))
             continue;
-        // An address of another module, such as a system library, is not the program's.
-        const std::string module = ModuleOfAddress(report, start);
-        if (!module.empty() && !mProgram.empty() && module != mProgram)
-            continue;
         LogicalAddress address;
         if (!ParseHex(report.substr(start, kSectionDigits), &address.mSection) ||
             !ParseHex(report.substr(colon + 1, kOffsetDigits), &address.mOffset))
+            continue;
+        // An address of another module, such as a system library, is not the program's.
+        const std::string module = ModuleOfAddress(report, start);
+        if (!module.empty() && !mProgram.empty() && module != mProgram)
             continue;
         const std::string text = DescribeAddress(address);
         if (text.empty())

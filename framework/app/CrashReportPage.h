@@ -46,7 +46,7 @@ public:
         kAbortDetailsButton,
         kAbortUploadButton,
     };
-    // The most the user may type: what the details box held in the original's buffer.
+    // The most the user may type: the description is sent whole, within 8 KiB.
     static constexpr int kMaxUserTextChars = 8191;
 
     static std::unique_ptr<CrashReportPage> MakeReportPage(ButtonListener* listener, const std::string& report,

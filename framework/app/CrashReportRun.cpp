@@ -87,7 +87,6 @@ int RunCrashReport(const CrashReportRunArgs& args)
     // The clipboard gets the report without the map file's names.
     window.CopyToClipboard(report);
     ApplyMapFile(report);
-    report = NormalizeReportLineEnds(report);
     if (read && !WriteCrashReport(CrashReporter::kReportFileName, report))
         OutputDebug("The named crash report could not be written to %s; it keeps the addresses.\n",
                     CrashReporter::kReportFileName);

@@ -10,11 +10,16 @@
 #include "framework/app/CrashReportRun.h"
 #include "framework/app/CrashReportText.h"
 #include "framework/app/ZestAppBase.h"
+#include "framework/app/common/Assert.h"
+#include "framework/app/common/MainThread.h"
 #include "framework/app/common/SignalSafeFile.h"
 #include "platform/win32/Library.h"
 #include "platform/win32/Process.h"
+#include "platform/win32/SystemVersion.h"
 
+#include <linux/close_range.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -78,6 +83,8 @@ struct KeptText {
     uint64_t mMadeAtMs;
     char mProductName[256];
     char mProductVersion[256];
+    // The application's own file to send in place of the demo; empty for none.
+    char mAttachmentPath[4096];
 };
 
 KeptText gKeptTexts[2];
@@ -157,7 +164,7 @@ void WalkStackByFramePointer(FixedText& text, const Win32::CONTEXT& context)
     uint64_t pc = context.Rip;
     uint64_t frame = context.Rbp;
     for (int depth = 0; depth < kMaxStackFrames; ++depth) {
-        char module[260];
+        char module[kModuleNameSize];
         Win32::DWORD section = 0;
         Win32::DWORD offset = 0;
         Win32::GetModuleLogicalAddress(reinterpret_cast<const void*>(pc), module, sizeof(module), &section, &offset);
@@ -243,11 +250,10 @@ void AppendAppText(FixedText& text, const KeptText& kept)
 
 // "crash.txt" in the working folder, replaced whole, so that a failed write leaves the
 // previous report.
-void WriteCrashFile(const FixedText& report)
+bool WriteCrashFile(const FixedText& report)
 {
     SignalSafeFile file(CrashReporter::kReportFileName);
-    if (file.Write(report.Data(), report.Length()) && file.Write("\r\n", 2))
-        file.Commit();
+    return file.Write(report.Data(), report.Length()) && file.Write("\r\n", 2) && file.Commit();
 }
 
 void BuildReport(FixedText& report, const Win32::EXCEPTION_POINTERS& pointers, const KeptText* const kept)
@@ -307,6 +313,9 @@ void StartReportRun(const int signal, const KeptText* const kept, const bool has
         attachmentText.Append(gAttachmentPath);
         arguments[4] = attachmentArgument;
     }
+    // Nothing of this process stays open in the report run: it would hold the game's files
+    // and connections as long as its window is shown.
+    syscall(SYS_close_range, 3u, ~0u, CLOSE_RANGE_CLOEXEC);
     // The new program keeps the signal mask, in which the handled signal is blocked.
     sigset_t none;
     sigemptyset(&none);
@@ -314,15 +323,16 @@ void StartReportRun(const int signal, const KeptText* const kept, const bool has
     execve(gExecutablePath, arguments, environ);
 }
 
-// Closes the demo being recorded and saves it for the report; true when it was saved.
+// Closes the demo being recorded and saves it for the report; true when it was saved. Only
+// on the main thread, which records: another thread's fault leaves it writing the demo,
+// which cannot be read whole meanwhile.
 bool SaveRecordedDemo(ZestAppBase& app)
 {
-    if (!app.mRecordingDemo.load())
+    if (!app.mRecordingDemo.load() || app.mPlayingDemo.load() || Win32::GetCurrentThreadId() != GetMainThreadId())
         return false;
     const bool saved = app.SaveDemoAfterCrash();
     CopyCut(gAttachmentPath, sizeof(gAttachmentPath), app.mDemoFileName);
     app.mRecordingDemo = false;
-    app.mPlayingDemo = false;
     return saved;
 }
 
@@ -338,6 +348,7 @@ const Installer gInstaller;
 void CrashReporter::Install()
 {
     gPreviousFilter = Win32::SetUnhandledExceptionFilter(&CrashReporter::UnhandledExceptionFilter);
+    ZEST_ASSERT(gPreviousFilter != &CrashReporter::UnhandledExceptionFilter);
 }
 
 void CrashReporter::Uninstall()
@@ -357,6 +368,7 @@ void CrashReporter::SetApplicationText(const CrashAppText& text)
     CopyCut(kept.mAppText, sizeof(kept.mAppText), text.mAppText);
     CopyCut(kept.mProductName, sizeof(kept.mProductName), text.mProductName);
     CopyCut(kept.mProductVersion, sizeof(kept.mProductVersion), text.mProductVersion);
+    CopyCut(kept.mAttachmentPath, sizeof(kept.mAttachmentPath), text.mAttachmentPath);
     kept.mSecondsLoaded = text.mSecondsLoaded;
     kept.mMadeAtMs = MonotonicMs();
     gPublishedText.store(slot);
@@ -375,11 +387,17 @@ Win32::LONG CrashReporter::UnhandledExceptionFilter(Win32::EXCEPTION_POINTERS* c
     const KeptText* const kept = published >= 0 ? &gKeptTexts[published] : nullptr;
     FixedText report(gReport, sizeof(gReport));
     BuildReport(report, *pointers, kept);
-    WriteCrashFile(report);
+    const bool written = WriteCrashFile(report);
 
     ZestAppBase* const app = gApp.load();
-    const bool hasAttachment = app != nullptr && SaveRecordedDemo(*app);
-    StartReportRun(pointers->ExceptionRecord->Signal, kept, hasAttachment);
+    bool hasAttachment = app != nullptr && SaveRecordedDemo(*app);
+    if (kept != nullptr && kept->mAttachmentPath[0] != '\0') {
+        CopyCut(gAttachmentPath, sizeof(gAttachmentPath), kept->mAttachmentPath);
+        hasAttachment = true;
+    }
+    // The report run shows crash.txt: without this crash's, it would show an older one.
+    if (written)
+        StartReportRun(pointers->ExceptionRecord->Signal, kept, hasAttachment);
     return Win32::EXCEPTION_CONTINUE_SEARCH;
 }
 

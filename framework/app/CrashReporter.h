@@ -32,6 +32,8 @@ struct CrashAppText {
     // Passed to the report run.
     std::string mProductName;
     std::string mProductVersion;
+    // GetCrashAttachment: a file to send in place of the recorded demo.
+    std::string mAttachmentPath;
 };
 
 class CrashReporter {

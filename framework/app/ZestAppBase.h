@@ -165,7 +165,8 @@ public:
     virtual void PrepareForCrashReport();
     virtual std::string GetCrashInfoText();
     // Hands the crash reporter what a report needs of the application, which it cannot
-    // ask for after a crash.
+    // ask for after a crash; makes the folder of a demo being recorded, and the reporter's
+    // table of loaded modules, up to date.
     void KeepCrashInfoReady();
     virtual void AddCrashReportFields(std::map<std::string, std::string>& fields) {}
     // Orderly stop; safe more than once and from any thread.

@@ -110,6 +110,8 @@ void ZestAppBase::HandleCommandLineParam(const std::string& name, const std::str
     } else if (name == "-demofile") {
         mDemoFileName = InAppDataFolder(value);
     } else if (name == "-crash") {
+        // With what the command line has set so far, such as a demo being recorded.
+        KeepCrashInfoReady();
         CrashOnPurpose();
     } else if (name == "-screensaver") {
         mScreenSaverMode = true;

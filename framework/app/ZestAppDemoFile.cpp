@@ -325,7 +325,7 @@ bool ZestAppBase::SaveDemoAfterCrash()
     int32_t lastEventUpdate = mLastDemoEventUpdate;
     WriteDemoGap(tail, lastEventUpdate, mFixedUpdateCount);
     tail.WriteBits(0, 1);
-    tail.WriteBits(kDemoFiller, 5);
+    tail.WriteBits(kDemoFiller, kDemoSystemCodeBits);
     tail.Flush();
     return sink.Ok() && file.Commit();
 }

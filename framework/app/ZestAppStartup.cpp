@@ -24,6 +24,7 @@
 #include "framework/sound/MusicInterface.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/win32/Clock.h"
+#include "platform/win32/Exceptions.h"
 #include "platform/win32/Files.h"
 #include "platform/win32/Kernel.h"
 #include "platform/win32/Library.h"
@@ -429,15 +430,18 @@ void ZestAppBase::PrepareForCrashReport()
 
 void ZestAppBase::KeepCrashInfoReady()
 {
-    // The demo saved after a crash cannot make its folder.
+    // The demo saved after a crash cannot make its folder: it is made now.
     if (mRecordingDemo)
         CreateDirectories(GetFileDir(mDemoFileName));
+    // Libraries loaded since (the display's and the sound's own) get their names.
+    Win32::RefreshModuleTable();
     CrashAppText text;
     text.mSystemLines = CrashReporter::GetSystemInfo(this);
     text.mAppText = GetCrashInfoText();
     text.mSecondsLoaded = (Win32::GetTickCount() - mStartTick) / 1000;
     text.mProductName = mProductName;
     text.mProductVersion = mProductVersion;
+    text.mAttachmentPath = GetCrashAttachment();
     CrashReporter::SetApplicationText(text);
 }
 

@@ -15,11 +15,9 @@
 #include "platform/win32/Exceptions.h"
 
 #include "platform/win32/ExceptionSupport.h"
-#include "platform/win32/Kernel.h"
 
 #include <sys/syscall.h>
 #include <sys/uio.h>
-#include <sys/utsname.h>
 #include <ucontext.h>
 #include <unistd.h>
 
@@ -50,7 +48,9 @@ std::atomic<LPTOP_LEVEL_EXCEPTION_FILTER> gFilter{nullptr};
 // Set by the terminate handler just before its abort, which then reports as an unhandled
 // C++ exception.
 std::atomic<bool> gTerminating{false};
-// The kernel id of the thread whose report is running; 0 when none is.
+// The kernel id of the thread whose report is running; 0 before the first report, and
+// kReportGiven once it is over: the process gives one report.
+constexpr pid_t kReportGiven = -1;
 std::atomic<pid_t> gReporter{0};
 
 // The installing thread's alternate stack, when the thread had none of ours yet; it goes
@@ -94,7 +94,7 @@ void LetSignalArriveAgain(const int signal, const siginfo_t& info)
 void WaitWhileAnotherThreadReports()
 {
     const timespec pause = {0, 10 * 1000 * 1000};
-    while (gReporter.load() != 0)
+    while (gReporter.load() > 0)
         nanosleep(&pause, nullptr);
 }
 
@@ -128,6 +128,19 @@ CONTEXT RegistersOf(const ucontext_t& context)
     return registers;
 }
 
+// A memory fault this close to the stack pointer is the thread running into the guard
+// below its stack: a call or a push past the end, or a frame too large for what is left.
+constexpr uint64_t kStackOverflowReach = 64 * 1024;
+
+bool IsStackOverflow(const int signal, const siginfo_t& info, const CONTEXT& registers)
+{
+    if (signal != SIGSEGV || info.si_code <= 0)
+        return false;
+    const uint64_t address = reinterpret_cast<uintptr_t>(info.si_addr);
+    const uint64_t distance = address > registers.Rsp ? address - registers.Rsp : registers.Rsp - address;
+    return distance <= kStackOverflowReach;
+}
+
 void Report(const int signal, const siginfo_t& info, const ucontext_t& context)
 {
     const LPTOP_LEVEL_EXCEPTION_FILTER filter = gFilter.load();
@@ -135,7 +148,9 @@ void Report(const int signal, const siginfo_t& info, const ucontext_t& context)
         return;
     CONTEXT registers = RegistersOf(context);
     EXCEPTION_RECORD record;
-    record.ExceptionCode = ExceptionCodeForSignal(signal, info.si_code, gTerminating.load());
+    record.ExceptionCode = IsStackOverflow(signal, info, registers)
+                               ? EXCEPTION_STACK_OVERFLOW
+                               : ExceptionCodeForSignal(signal, info.si_code, gTerminating.load());
     record.ExceptionAddress = reinterpret_cast<void*>(registers.Rip);
     record.Signal = signal;
     if (signal == SIGSEGV || signal == SIGBUS)
@@ -152,12 +167,12 @@ void OnFaultSignal(const int signal, siginfo_t* const info, void* const context)
     if (gReporter.compare_exchange_strong(reporter, self)) {
         Report(signal, *info, *static_cast<const ucontext_t*>(context));
         RestorePreviousAction(signal);
-        gReporter.store(0);
+        gReporter.store(kReportGiven);
     } else {
-        // Either the filter itself faulted, and its report cannot be finished, or another
-        // thread is reporting, which usually ends the process before this thread goes on.
-        // The process gives one report: this fault goes to its previous action.
-        if (reporter != self)
+        // The filter itself faulted, and its report cannot be finished; or another thread is
+        // reporting, which usually ends the process before this thread goes on; or the report
+        // was given. The process gives one report: this fault goes to its previous action.
+        if (reporter != self && reporter != kReportGiven)
             WaitWhileAnotherThreadReports();
         RestorePreviousAction(signal);
     }
@@ -167,7 +182,9 @@ void OnFaultSignal(const int signal, siginfo_t* const info, void* const context)
 
 void OnTerminate()
 {
-    gTerminating.store(true);
+    // Without an exception in flight this is a plain abort, such as a thread object
+    // destroyed while its thread runs.
+    gTerminating.store(std::current_exception() != nullptr);
     // The standard handler prints what was thrown and aborts.
     if (const std::terminate_handler previous = gPreviousTerminate.load())
         previous();
@@ -186,6 +203,7 @@ void Install()
         tInstallStack.emplace();
     RefreshModuleTable();
     gTerminating.store(false);
+    gReporter.store(0);
     gPreviousTerminate.store(std::set_terminate(OnTerminate));
     struct sigaction action = {};
     action.sa_sigaction = OnFaultSignal;
@@ -237,18 +255,6 @@ bool CanReadPages(const uintptr_t first, const uintptr_t last)
             return false;
     }
     return true;
-}
-
-// Reads the decimal number at `text`, stopping at the first other character; numbers too
-// large for a DWORD stop at its largest value.
-DWORD ReadVersionNumber(const char*& text)
-{
-    DWORD value = 0;
-    for (; *text >= '0' && *text <= '9'; ++text) {
-        const DWORD digit = static_cast<DWORD>(*text - '0');
-        value = value > (0xFFFFFFFFu - digit) / 10 ? 0xFFFFFFFFu : value * 10 + digit;
-    }
-    return value;
 }
 
 } // namespace
@@ -314,35 +320,6 @@ BOOL IsBadReadPtr(const void* const address, const size_t size)
     if (size - 1 > UINTPTR_MAX - first)
         return 1;
     return CanReadPages(first, first + (size - 1)) ? 0 : 1;
-}
-
-BOOL GetVersionExA(OSVERSIONINFOA* const info)
-{
-    if (info == nullptr || info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOA)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    utsname system = {};
-    if (uname(&system) != 0) {
-        SetLastError(ERROR_INVALID_DATA);
-        return 0;
-    }
-    // "6.1.0-18-amd64": the numbers before the first other character.
-    DWORD* const numbers[] = {&info->dwMajorVersion, &info->dwMinorVersion, &info->dwBuildNumber};
-    const char* release = system.release;
-    bool more = true;
-    for (DWORD* const number : numbers) {
-        *number = more ? ReadVersionNumber(release) : 0;
-        more = more && *release == '.';
-        if (more)
-            ++release;
-    }
-    info->dwPlatformId = VER_PLATFORM_WIN32_NT;
-    size_t length = 0;
-    for (; length + 1 < sizeof info->szCSDVersion && system.version[length] != '\0'; ++length)
-        info->szCSDVersion[length] = system.version[length];
-    info->szCSDVersion[length] = '\0';
-    return 1;
 }
 
 } // namespace Win32

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The game asked to crash (-crash), headless: it writes crash.txt in its working folder,
-# starts again in its report run, which names the report's addresses from the map file
-# beside the game, prints the report window's texts to stderr and ends with 128 + 11.
+# The game asked to crash (-crash) while recording a demo, headless: it writes crash.txt in
+# its working folder and saves the demo, then starts again in its report run, which names
+# the report's addresses from the map file beside the game, prints the report window's texts
+# to stderr and ends with 128 + 11.
 # Usage: game_crash_headless.sh GREENATLAS
 GAME=$1
 source "$(dirname "${BASH_SOURCE[0]}")/headless_steps.sh"
@@ -11,7 +12,7 @@ map="$(dirname "$GAME")/greenatlas.map"
 cp "$map" "$work/"
 
 status=0
-(cd "$work" && exec "$GAME" -crash) > "$work/out" 2>&1 || status=$?
+(cd "$work" && exec "$GAME" -record -demofile=crashed.dmo -crash) > "$work/out" 2>&1 || status=$?
 [ "$status" = 139 ] || fail "exit status $status, not 128 + 11"
 report="$work/crash.txt"
 [ -f "$report" ] || fail "no crash.txt"
@@ -36,4 +37,6 @@ expect '^Time Loaded: [0-9]{2}:[0-9]{2}:[0-9]{2}$'
 for shown in 'Fatal Error!' 'An unexpected error has occured!' 'Exception: Access Violation' 'Close Now'; do
   grep -qF "$shown" "$work/out" || fail "the report run did not show: $shown"
 done
+demo="$XDG_DATA_HOME/Brightfold/Green Atlas/crashed.dmo"
+[ "$(head -c 4 "$demo" | od -An -tx1 | tr -d ' ')" = 78efbe42 ] || fail "no demo saved with the report"
 echo "passed"

@@ -16,7 +16,6 @@ public:
     SignalSafeFile(const SignalSafeFile&) = delete;
     SignalSafeFile& operator=(const SignalSafeFile&) = delete;
 
-    bool IsOpen() const { return mFd >= 0; }
     // False once any write failed; later writes are skipped.
     bool Write(const void* data, size_t length);
     // Flushes to the disk and renames over the path; false, with the old file kept, when

@@ -162,6 +162,9 @@ TEST_F(CrashMapFileTest, AddressesBecomeNamesWithTheirDistanceAndSourceLine)
          "Module: libc.so.6\r\nLogical Address: 0010:00002000\r\n"},
         {"Module: greenatlas\r\nLogical Address: 0010:00002000\r\n",
          "Module: greenatlas\r\nLogical Address: Game::Board::Draw()\r\n    game/Board.cpp line 20 +0x0\r\n"},
+        // Lines that end soon after a colon.
+        {"Version: 1.0\r\nFoo zap", "Version: 1.0\r\nFoo zap"},
+        {"Name: x\r\n0010:00002000", "Name: x\r\nGame::Board::Draw()\r\n    game/Board.cpp line 20 +0x0"},
         // Times, dates and longer numbers are not logical addresses.
         {"Time Loaded: 00:00:05\r\n", "Time Loaded: 00:00:05\r\n"},
         {"Date: 2024-01-02 12:34:56", "Date: 2024-01-02 12:34:56"},

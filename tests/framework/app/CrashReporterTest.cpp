@@ -199,6 +199,8 @@ TEST_F(CrashReportTest, LoadingThreadFaultWritesTheWholeReport)
         CrashingLoadingApp app(threadIds[1]);
         app.KeepCrashInfoReady();
         app.StartLoadingThread();
+        // Should the fault not end the child, the test fails rather than hangs.
+        alarm(30);
         for (;;)
             pause();
     });

@@ -7,6 +7,7 @@
 #include "platform/win32/ExceptionSupport.h"
 #include "platform/win32/Kernel.h"
 #include "platform/win32/Library.h"
+#include "platform/win32/SystemVersion.h"
 #include "platform/win32/Threads.h"
 
 #include <gtest/gtest.h>
@@ -611,7 +612,7 @@ struct FaultCase {
 
 const FaultCase kFaults[] = {
     {"a store into a page without access", StoreIntoPageWithoutAccess, SIGSEGV, EXCEPTION_ACCESS_VIOLATION, true},
-    {"a stack overflow", OverflowStack, SIGSEGV, EXCEPTION_ACCESS_VIOLATION, false},
+    {"a stack overflow", OverflowStack, SIGSEGV, EXCEPTION_STACK_OVERFLOW, false},
     {"a read past a mapped file's end", ReadPastMappedFileEnd, SIGBUS, EXCEPTION_IN_PAGE_ERROR, true},
     {"an integer division by zero", DivideByZero, SIGFPE, EXCEPTION_INT_DIVIDE_BY_ZERO, false},
     {"an undefined instruction", ExecuteUndefinedInstruction, SIGILL, EXCEPTION_ILLEGAL_INSTRUCTION, false},
@@ -870,6 +871,47 @@ TEST(UnhandledExceptionFilter, ReportsOneFaultAtATime)
     EXPECT_EQ(reports.front().signal, SIGABRT);
     EXPECT_TRUE(EndedBySignal(run, SIGABRT) || (WIFEXITED(run.status) && WEXITSTATUS(run.status) == kPreviousHandlerExit))
         << run.status;
+}
+
+// A handler that was there before the filter and lets the program go on: after a
+// breakpoint, the program runs on past it.
+void ContinuingHandler(const int signal, siginfo_t* const info, void*)
+{
+    Note note = NoteOfThisThread(NoteFrom::PreviousHandler);
+    note.signal = signal;
+    Send(note);
+}
+
+DWORD FaultOnAThread(void*)
+{
+    StoreIntoPageWithoutAccess();
+    return 0;
+}
+
+// Once a report was given, a later fault on any thread goes to its previous action without
+// a second report that would replace the first.
+TEST(UnhandledExceptionFilter, AfterItsReportTheProcessGivesNoOther)
+{
+    const ChildRun run = RunChild([] {
+        struct sigaction action = {};
+        action.sa_sigaction = ContinuingHandler;
+        action.sa_flags = SA_SIGINFO;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGTRAP, &action, nullptr);
+        SetAction(SIGSEGV, true);
+        SetUnhandledExceptionFilter(RecordingFilter);
+        ExecuteBreakpoint();
+        const HANDLE thread = CreateThread(nullptr, 0, FaultOnAThread, nullptr, 0, nullptr);
+        WaitForSingleObject(thread, INFINITE);
+    });
+    const std::vector<Note> reports = run.From(NoteFrom::Filter);
+    ASSERT_EQ(reports.size(), 1u) << run.errors;
+    EXPECT_EQ(reports.front().signal, SIGTRAP);
+    const std::vector<Note> previous = run.From(NoteFrom::PreviousHandler);
+    ASSERT_EQ(previous.size(), 2u) << run.errors;
+    EXPECT_EQ(previous[0].signal, SIGTRAP);
+    EXPECT_EQ(previous[1].signal, SIGSEGV);
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == kPreviousHandlerExit) << run.status;
 }
 
 } // namespace
