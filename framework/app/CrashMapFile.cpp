@@ -1,5 +1,6 @@
 #include "framework/app/CrashMapFile.h"
 
+#include "framework/app/CrashReportLayout.h"
 #include "framework/app/common/Assert.h"
 #include "framework/app/common/Debug.h"
 #include "framework/app/common/FileHelpers.h"
@@ -30,18 +31,9 @@ constexpr size_t kLineEntriesPerLine = 4;
 constexpr size_t kLineNumberDigits = 6;
 constexpr size_t kLineSectionColumn = 7;
 constexpr size_t kLineOffsetColumn = 12;
-// A logical address in a report: four digits of section, ':', eight digits of offset.
-constexpr size_t kSectionDigits = 4;
-constexpr size_t kOffsetDigits = 8;
-constexpr size_t kAddressLength = kSectionDigits + 1 + kOffsetDigits;
 constexpr uint32_t kMaxSection = 0xFFFF;
 
 constexpr const char* kLineNumbersHeader = "Line numbers";
-
-bool IsHexDigit(const char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
 
 // The entry with the greatest key not above `address`, when it lies in the same section.
 template <typename Value>
@@ -101,16 +93,15 @@ std::string ModuleOfAddress(const std::string& report, const size_t start)
 {
     size_t lineStart = 0;
     const std::string line = LineAround(report, start, &lineStart);
-    ZEST_ASSERT(start - lineStart + kAddressLength <= line.size());
+    ZEST_ASSERT(start - lineStart + kLogicalAddressLength <= line.size());
     const std::string before = line.substr(0, start - lineStart);
-    const std::string after = line.substr(start - lineStart + kAddressLength);
+    const std::string after = line.substr(start - lineStart + kLogicalAddressLength);
 
-    static const std::string kLogicalAddress = "Logical Address: ";
-    static const std::string kModule = "Module: ";
-    if (before == kLogicalAddress && after.empty() && lineStart > 0) {
+    if (before == kCrashLogicalAddressLabel && after.empty() && lineStart > 0) {
         size_t moduleLineStart = 0;
         const std::string moduleLine = LineAround(report, lineStart - 1, &moduleLineStart);
-        return moduleLine.starts_with(kModule) ? moduleLine.substr(kModule.size()) : std::string();
+        const std::string label = kCrashModuleLabel;
+        return moduleLine.starts_with(label) ? moduleLine.substr(label.size()) : std::string();
     }
     // Two hexadecimal fields, each followed by two spaces.
     const size_t firstGap = before.find("  ");
@@ -127,7 +118,7 @@ bool ParseHex(const std::string& text, uint32_t* out)
 {
     ZEST_ASSERT(out != nullptr);
     *out = 0;
-    if (text.size() > kOffsetDigits)
+    if (text.size() > kLogicalOffsetDigits)
         return false;
     uint32_t value = 0;
     for (const char c : text) {
@@ -204,8 +195,8 @@ void CrashMapFile::ReadLine(const std::string& rawLine, std::string* sourceFile)
 
     if (line.size() >= kSymbolMinLineLength && line[kSymbolColonColumn] == ':') {
         LogicalAddress address;
-        if (!ParseHex(line.substr(kSymbolSectionColumn, kSectionDigits), &address.mSection) ||
-            !ParseHex(line.substr(kSymbolOffsetColumn, kOffsetDigits), &address.mOffset) ||
+        if (!ParseHex(line.substr(kSymbolSectionColumn, kLogicalSectionDigits), &address.mSection) ||
+            !ParseHex(line.substr(kSymbolOffsetColumn, kLogicalOffsetDigits), &address.mOffset) ||
             line[kSymbolNameColumn - 1] != ' ')
             return;
         const size_t nameEnd = line.find(' ', kSymbolNameColumn);
@@ -236,8 +227,8 @@ void CrashMapFile::ReadLineNumbers(const std::string& line, const std::string& s
     for (size_t k = 0; k < kLineEntriesPerLine; ++k) {
         const std::string entry = line.substr(k * kLineEntryLength, kLineEntryLength);
         LogicalAddress address;
-        if (ParseHex(entry.substr(kLineSectionColumn, kSectionDigits), &address.mSection) &&
-            ParseHex(entry.substr(kLineOffsetColumn, kOffsetDigits), &address.mOffset))
+        if (ParseHex(entry.substr(kLineSectionColumn, kLogicalSectionDigits), &address.mSection) &&
+            ParseHex(entry.substr(kLineOffsetColumn, kLogicalOffsetDigits), &address.mOffset))
             mLines[address] = SourceLine{sourceFile, std::atoi(entry.substr(0, kLineNumberDigits).c_str())};
     }
 }
@@ -258,18 +249,18 @@ std::string CrashMapFile::DescribeAddress(const LogicalAddress address) const
 
 void CrashMapFile::NameAddresses(std::string& report) const
 {
-    for (size_t colon = kSectionDigits; colon + kOffsetDigits < report.size(); ++colon) {
+    for (size_t colon = kLogicalSectionDigits; colon + kLogicalOffsetDigits < report.size(); ++colon) {
         if (report[colon] != ':')
             continue;
-        const size_t start = colon - kSectionDigits;
-        const size_t end = start + kAddressLength;
+        const size_t start = colon - kLogicalSectionDigits;
+        const size_t end = start + kLogicalAddressLength;
         // Longer runs of digits on either side are some other number: a logical address
         // has four and eight.
         if ((start > 0 && IsHexDigit(report[start - 1])) || (end < report.size() && IsHexDigit(report[end])))
             continue;
         LogicalAddress address;
-        if (!ParseHex(report.substr(start, kSectionDigits), &address.mSection) ||
-            !ParseHex(report.substr(colon + 1, kOffsetDigits), &address.mOffset))
+        if (!ParseHex(report.substr(start, kLogicalSectionDigits), &address.mSection) ||
+            !ParseHex(report.substr(colon + 1, kLogicalOffsetDigits), &address.mOffset))
             continue;
         // An address of another module, such as a system library, is not the program's.
         const std::string module = ModuleOfAddress(report, start);
@@ -278,10 +269,10 @@ void CrashMapFile::NameAddresses(std::string& report) const
         const std::string text = DescribeAddress(address);
         if (text.empty())
             continue;
-        report.replace(start, kAddressLength, text);
+        report.replace(start, kLogicalAddressLength, text);
         // The scan goes on after the inserted text: a name or file name holding address-like
         // text would otherwise be replaced over and over.
-        colon = start + text.size() + kSectionDigits - 1;
+        colon = start + text.size() + kLogicalSectionDigits - 1;
     }
 }
 

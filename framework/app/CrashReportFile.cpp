@@ -1,5 +1,6 @@
 #include "framework/app/CrashReportFile.h"
 
+#include "framework/app/CrashReportLayout.h"
 #include "framework/app/common/FileHelpers.h"
 #include "platform/win32/Path.h"
 
@@ -9,16 +10,6 @@
 
 namespace Zest {
 namespace {
-
-constexpr const char* kAddressPrefix = "Logical Address: ";
-// "SSSS:OOOOOOOO": four hexadecimal digits of section, a colon, eight of offset.
-constexpr size_t kSectionDigits = 4;
-constexpr size_t kOffsetDigits = 8;
-
-bool IsHexDigit(const char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
 
 bool IsHexRun(const std::string& text, const size_t start, const size_t count)
 {
@@ -99,12 +90,12 @@ bool ReadCrashReport(const std::string& path, std::string* report)
 
 std::string CrashReportTitle(const std::string& report)
 {
-    const size_t start = FindLineStartingWith(report, kAddressPrefix);
+    const size_t start = FindLineStartingWith(report, kCrashLogicalAddressLabel);
     if (start == std::string::npos)
         return kNoAddressTitle;
-    const std::string address = LineAt(report, start + std::char_traits<char>::length(kAddressPrefix));
-    const bool valid = address.size() == kSectionDigits + 1 + kOffsetDigits && IsHexRun(address, 0, kSectionDigits) &&
-                       address[kSectionDigits] == ':' && IsHexRun(address, kSectionDigits + 1, kOffsetDigits);
+    const std::string address = LineAt(report, start + std::char_traits<char>::length(kCrashLogicalAddressLabel));
+    const bool valid = address.size() == kLogicalSectionDigits + 1 + kLogicalOffsetDigits && IsHexRun(address, 0, kLogicalSectionDigits) &&
+                       address[kLogicalSectionDigits] == ':' && IsHexRun(address, kLogicalSectionDigits + 1, kLogicalOffsetDigits);
     return valid ? "Exception at " + address : kNoAddressTitle;
 }
 

@@ -7,6 +7,7 @@
 
 #include "framework/app/CrashReporter.h"
 
+#include "framework/app/CrashReportLayout.h"
 #include "framework/app/CrashReportRun.h"
 #include "framework/app/CrashReportText.h"
 #include "framework/app/ZestAppBase.h"
@@ -124,9 +125,9 @@ void AppendLine(FixedText& text, const char* const line)
 
 void AppendLogicalAddress(FixedText& text, const Win32::DWORD section, const Win32::DWORD offset)
 {
-    text.AppendHex(section, 4);
+    text.AppendHex(section, static_cast<int>(kLogicalSectionDigits));
     text.AppendChar(':');
-    text.AppendHex(offset, 8);
+    text.AppendHex(offset, static_cast<int>(kLogicalOffsetDigits));
 }
 
 // "Exception: NAME (code 0xc0000005) at address 0000563412345678 in thread 1A2B".
@@ -266,9 +267,9 @@ void BuildReport(FixedText& report, const Win32::EXCEPTION_POINTERS& pointers, c
     Win32::DWORD section = 0;
     Win32::DWORD offset = 0;
     Win32::GetModuleLogicalAddress(record.ExceptionAddress, module, sizeof(module), &section, &offset);
-    report.Append("Module: ");
+    report.Append(kCrashModuleLabel);
     AppendLine(report, CrashReporter::GetFilename(module));
-    report.Append("Logical Address: ");
+    report.Append(kCrashLogicalAddressLabel);
     AppendLogicalAddress(report, section, offset);
     report.Append("\r\n\r\n");
 

@@ -4,8 +4,10 @@
 //   registers, then puts the signal's previous action back;
 // - another thread that faults meanwhile waits until that report is over (usually the
 //   filter replaces the process first) and then puts its signal's previous action back;
-// - a fault inside the filter puts its signal's previous action back at once, so that the
-//   process ends on it.
+//   so does any fault after the report: the process gives one;
+// - a fault of another signal inside the filter puts that signal's previous action back at
+//   once, so that the process ends on it; one of the same signal, blocked while its handler
+//   runs, is ended by the kernel's default action.
 // In each case the handler ends by letting the signal arrive again: a memory, instruction
 // or arithmetic fault does so by itself when the handler returns to the faulting
 // instruction, and a sent signal (kill, raise, abort) or a trap is raised once more. With

@@ -9,16 +9,25 @@
 #include "framework/app/DemoEventCodes.h"
 #include "framework/app/common/Buffer.h"
 #include "framework/app/common/FileHelpers.h"
+#include "framework/app/common/MainThread.h"
 #include "platform/win32/Messages.h"
 #include "tests/framework/widgets/RecordingWidget.h"
 
 #include <gtest/gtest.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's runtime calls these on every allocation and release.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*allocated)(const volatile void*, size_t),
+                                                         void (*freed)(const volatile void*));
+#endif
 
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -271,6 +280,61 @@ TEST_F(CrashReportTest, ReportWithoutAnApplicationHasNoApplicationLines)
     EXPECT_EQ(report.find("xxx"), std::string::npos) << "the old report was not replaced whole";
     EXPECT_EQ(report.find("DDraw Ver"), std::string::npos);
     EXPECT_EQ(report.find("Product:"), std::string::npos);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+std::atomic<bool> gCountAllocations{false};
+std::atomic<int> gAllocations{0};
+
+void CountAllocation(const volatile void*, size_t)
+{
+    if (gCountAllocations.load())
+        ++gAllocations;
+}
+
+void IgnoreFree(const volatile void*) {}
+#endif
+
+// Everything the filter does, the report and the demo's save included, runs inside a
+// signal handler, where allocating could deadlock: it allocates nothing.
+TEST_F(CrashReportTest, FilterAllocatesNothing)
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "counting allocations needs the address sanitizer's hooks";
+#else
+    const fs::path folder = mFolder.Path() / "counted";
+    fs::create_directories(folder);
+    const int status = RunInChild(folder, [&] {
+        __sanitizer_install_malloc_and_free_hooks(CountAllocation, IgnoreFree);
+        Tests::TestApp app;
+        Zest::SetMainThreadId(Win32::GetCurrentThreadId());
+        app.mRecordingDemo = true;
+        app.mDemoFileName = (folder / "counted.dmo").string();
+        app.mDemoMarkers = {{"start", 1}};
+        app.mDeferredMessages.push_back({nullptr, Win32::WM_KEYDOWN, static_cast<uint32_t>('Z'), 0});
+        app.DispatchDeferredMessage();
+        for (int i = 0; i < 50; ++i)
+            app.TryFixedUpdate();
+        app.KeepCrashInfoReady();
+
+        Win32::EXCEPTION_RECORD record;
+        record.ExceptionCode = Win32::EXCEPTION_ACCESS_VIOLATION;
+        record.ExceptionAddress = reinterpret_cast<void*>(&StoreIntoPageWithoutAccess);
+        record.Signal = SIGSEGV;
+        Win32::CONTEXT context;
+        context.Rip = reinterpret_cast<uintptr_t>(&StoreIntoPageWithoutAccess);
+        context.Rbp = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+        Win32::EXCEPTION_POINTERS pointers{&record, &context};
+        gCountAllocations = true;
+        Zest::CrashReporter::UnhandledExceptionFilter(&pointers);
+        gCountAllocations = false;
+        _exit(std::min(gAllocations.load(), 100));
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << Tests::ReadBytes(folder / "child.err");
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "allocations in the filter";
+    EXPECT_TRUE(Tests::ReadBytes(folder / "crash.txt").starts_with("Exception: Access Violation"));
+    EXPECT_TRUE(fs::exists(folder / "counted.dmo")) << "the demo was saved";
+#endif
 }
 
 // ---------------------------------------------------------------------------------------
