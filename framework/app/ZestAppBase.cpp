@@ -3,6 +3,7 @@
 #include "framework/app/ZestAppBase.h"
 
 #include "framework/app/CrashReporter.h"
+#include "framework/app/DebugOverlays.h"
 #include "framework/app/PopupRequests.h"
 #include "framework/app/common/MainThread.h"
 #include "framework/app/common/StringHelpers.h"
@@ -116,6 +117,7 @@ ZestAppBase::~ZestAppBase()
     mSharedImages.clear();
 
     // The display's images unregister themselves through it, so it goes after them.
+    mDebugOverlays.reset();
     delete mDisplay;
     mDisplay = nullptr;
     delete mMusic;

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,6 +43,7 @@ class Buffer;
 class DDImage;
 class DDInterface;
 class DemoToolWindow;
+struct DebugOverlays;
 class Image;
 class MemoryImage;
 class MusicInterface;
@@ -214,6 +216,19 @@ public:
     // Alt characters that are shortcuts and must not reach the system (no beep).
     virtual bool IsAltShortcut(uint32_t key);
     virtual bool HandleDebugKey(uint32_t key);
+    // The developer overlays, drawn by DrawFrame while mShowOverlay is set
+    // (ZestAppDebugKeys.cpp).
+    void DrawFPS();
+    void DrawMouseCoords(int x, int y);
+    void DrawDemoTime();
+    // The display's video memory and the images' texture use, in a message box.
+    void ShowVideoStats();
+    std::string GetVideoStatsText();
+    // The next numbered PNG of what the screen shows, below the application-data folder
+    // (ZestAppImageDump.cpp).
+    void SaveScreenshot();
+    // Every image the application holds, as pictures and a page that lists them.
+    void DumpImageList();
     // Sees every key-down before it is queued; true consumes it.
     virtual bool PreviewKeyDown(uint32_t key, bool ctrlDown, bool altDown) { return false; }
     // The close button or Alt+F4 on the main window.
@@ -480,6 +495,12 @@ public:
     int32_t mStatsDrawCount = 0;
     bool mShowOverlay = false;
     int32_t mOverlayMode = 0;
+    // The overlays' pictures, made when first shown; they go before the display.
+    std::unique_ptr<DebugOverlays> mDebugOverlays;
+    DebugOverlays& GetDebugOverlays();
+    // Before the widgets are drawn, the overlays' pictures are brought up to date; after,
+    // they are put on the screen.
+    void DrawDebugOverlays(bool afterWidgets);
     int32_t mLastPresentDuration = 0;
     bool mStartLoadingThread = true;
     std::atomic<bool> mLoadingThreadStarted = false;

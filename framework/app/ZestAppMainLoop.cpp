@@ -389,7 +389,9 @@ bool ZestAppBase::DrawFrame()
     }
 
     mDrawing = true;
+    DrawDebugOverlays(false);
     const bool dirty = mWidgetManager->DrawScreen();
+    DrawDebugOverlays(true);
     mDrawing = false;
     const int32_t drawTime = static_cast<int32_t>(Win32::timeGetTime() - now);
 

@@ -14,6 +14,7 @@
 #include "platform/ddraw/D3D.h"
 
 #include <atomic>
+#include <array>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -32,6 +33,10 @@ constexpr int32_t kPixelFormatA8R8G8B8 = 1;
 constexpr int32_t kPixelFormatA4R4G4B4 = 2;
 constexpr int32_t kPixelFormatR5G6B5 = 4;
 constexpr int32_t kPixelFormatPalette8 = 8;
+constexpr std::array<int32_t, 4> kTexturePixelFormats = {kPixelFormatA8R8G8B8, kPixelFormatA4R4G4B4,
+                                                         kPixelFormatR5G6B5, kPixelFormatPalette8};
+// "A8R8G8B8" and so on; the empty string for anything but one format's bit.
+const char* TextureFormatName(int32_t pixelFormat);
 
 // Texture flags of an image (MemoryImage::mTextureFlags), from the resource manifest.
 constexpr int32_t kTextureFlagMinSubdivide = 1; // pieces rounded up to a power of two

@@ -416,4 +416,20 @@ void D3DInterface::RemoveImage(MemoryImage* image)
     mImageSet.erase(image);
 }
 
+const char* TextureFormatName(const int32_t pixelFormat)
+{
+    switch (pixelFormat) {
+    case kPixelFormatA8R8G8B8:
+        return "A8R8G8B8";
+    case kPixelFormatA4R4G4B4:
+        return "A4R4G4B4";
+    case kPixelFormatR5G6B5:
+        return "R5G6B5";
+    case kPixelFormatPalette8:
+        return "Palette8";
+    default:
+        return "";
+    }
+}
+
 } // namespace Zest

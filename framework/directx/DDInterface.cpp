@@ -110,6 +110,21 @@ std::string DDInterface::ResultToString(const int result)
     }
 }
 
+bool DDInterface::GetAvailableVideoMemory(Win32::DWORD* const total, Win32::DWORD* const free)
+{
+    *total = 0;
+    *free = 0;
+    if (mDD7 == nullptr)
+        return false;
+    DDraw::DDSCAPS2 caps{};
+    caps.dwCaps = DDraw::DDSCAPS_VIDEOMEMORY;
+    if (Win32::SUCCEEDED(mDD7->GetAvailableVidMem(&caps, total, free)))
+        return true;
+    *total = 0;
+    *free = 0;
+    return false;
+}
+
 bool DDInterface::CheckDXError(const Win32::HRESULT result, const char* step)
 {
     if (result >= 0)

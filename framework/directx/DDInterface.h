@@ -74,6 +74,9 @@ public:
     void Remove3DData(MemoryImage* image);
     // False for a success; otherwise keeps "step: name" in mErrorString and returns true.
     bool CheckDXError(Win32::HRESULT result, const char* step);
+    // The video memory for surfaces, in bytes; false, with both 0, without a DirectDraw
+    // object or an answer from it.
+    bool GetAvailableVideoMemory(Win32::DWORD* total, Win32::DWORD* free);
     static std::string ResultToString(int result);
 
     // Presents the draw buffer, or the clip of it, with the software cursor; false when

@@ -182,7 +182,7 @@ bool StringToDouble(const std::string& text, double* out)
     return true;
 }
 
-std::string FormatThousands(const int32_t value)
+std::string FormatThousands(const int64_t value)
 {
     if (value < 0)
         return "";

@@ -30,7 +30,7 @@ bool StringToInt(const std::string& text, int32_t* out);
 bool StringToDouble(const std::string& text, double* out);
 
 // "1,234,567"; a negative value gives the empty string.
-std::string FormatThousands(int32_t value);
+std::string FormatThousands(int64_t value);
 
 std::string FormatStringV(const char* format, va_list args);
 std::string FormatString(const char* format, ...) __attribute__((format(printf, 1, 2)));

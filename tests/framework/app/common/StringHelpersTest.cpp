@@ -99,7 +99,7 @@ TEST(StringToDouble, ParsesDigitsWithOptionalFractionAndSign)
 TEST(FormatThousands, GroupsDigitsInThreesAndGivesEmptyForNegative)
 {
     const struct {
-        int32_t value;
+        int64_t value;
         const char* expected;
     } cases[] = {
         {0, "0"},
@@ -109,8 +109,12 @@ TEST(FormatThousands, GroupsDigitsInThreesAndGivesEmptyForNegative)
         {100000, "100,000"},
         {1234567, "1,234,567"},
         {INT32_MAX, "2,147,483,647"},
+        // Byte counts summed over many pictures pass 32 bits.
+        {int64_t{5} << 31, "10,737,418,240"},
+        {INT64_MAX, "9,223,372,036,854,775,807"},
         {-5, ""},
         {INT32_MIN, ""},
+        {INT64_MIN, ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatThousands(c.value), c.expected) << "value: " << c.value;
