@@ -5,6 +5,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/SysFont.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace Zest {
@@ -24,7 +25,8 @@ int32_t FramesPerSecond(const int32_t frames, const double elapsedMs)
 
 std::string DemoTimeLeftText(const int32_t frameTimeMs, const int32_t demoLength, const int32_t updateCount)
 {
-    const int64_t seconds = static_cast<int64_t>(frameTimeMs) * (demoLength - updateCount) / 1000;
+    // After the demo's end the replay runs on live: nothing is left.
+    const int64_t seconds = static_cast<int64_t>(frameTimeMs) * std::max(demoLength - updateCount, 0) / 1000;
     char text[32];
     std::snprintf(text, sizeof(text), "%02d:%02d:%02d", static_cast<int>(seconds / 3600),
                   static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
@@ -48,16 +50,20 @@ DDImage* DebugOverlays::Picture(std::unique_ptr<DDImage>& picture, DDInterface* 
         picture->Create(kPictureWidth, mFont->GetHeight() + kPictureExtraHeight);
         picture->SetImageMode(false, false);
         picture->SetVolatile(true);
-        // Kept in a surface of the display, where the frame puts it on the screen.
-        picture->mPurgeBits = false;
+        // Kept in a surface of the display, where the frame puts it on the screen; its
+        // pixels stay from then on, as the text is drawn again and again.
         picture->mWantDDSurface = true;
         picture->PurgeBits();
+        picture->mPurgeBits = false;
     }
     return picture.get();
 }
 
-void DebugOverlays::Render(DDImage* const picture, const std::string& text)
+bool DebugOverlays::Render(DDImage* const picture, const std::string& text)
 {
+    std::string& shown = picture == mDemoTimeImage.get() ? mShownDemoTime : mShownOverlay;
+    const bool changed = text != shown;
+    shown = text;
     Graphics g(picture);
     g.SetFont(mFont.get());
     g.SetColor(Color(0, 0, 0, 255));
@@ -65,6 +71,7 @@ void DebugOverlays::Render(DDImage* const picture, const std::string& text)
     g.SetColor(Color(255, 255, 255, 255));
     g.DrawString(text, kTextX, mFont->GetAscent());
     ++picture->mBitsChangedCount;
+    return changed;
 }
 
 } // namespace Zest

@@ -31,8 +31,9 @@ struct DebugOverlays {
     // The picture of an overlay, made on first use: 50 pixels wide and the font's height
     // and 4 high, kept in a surface of the display.
     DDImage* Picture(std::unique_ptr<DDImage>& picture, DDInterface* display);
-    // White text on black over the whole picture.
-    void Render(DDImage* picture, const std::string& text);
+    // White text on black over the whole picture; true when the text differs from what the
+    // picture showed.
+    bool Render(DDImage* picture, const std::string& text);
 
     // "Tahoma" at 8 points.
     std::unique_ptr<Font> mFont;
@@ -45,6 +46,9 @@ struct DebugOverlays {
     // The next measurement starts afresh and shows 0.
     bool mRestart = false;
     uint32_t mLastDemoTimeTick = 0;
+    // The texts the pictures show.
+    std::string mShownOverlay;
+    std::string mShownDemoTime;
 };
 
 } // namespace Zest

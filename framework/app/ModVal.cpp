@@ -191,16 +191,22 @@ bool ModVal::ReparseFile(const std::string& path, FileEntry& file)
         return false;
     }
 
-    // Each registered line takes the first marked value found on it.
+    // Each registered line takes the first marked value found on it. A line is registered
+    // once, whatever it holds: a second marked value on it cannot be told from the first,
+    // and is refused rather than given the first one's text.
     auto next = file.mLines.begin();
+    int32_t lastTaken = 0;
     const ModValText::ScanResult result =
         ModValText::ScanSource(in, [&](const int32_t line, const std::string_view text) {
+            if (line == lastTaken)
+                return false;
             while (next != file.mLines.end() && next->first < line)
                 ++next;
             if (next == file.mLines.end() || next->first != line)
                 return true;
             const LineEntry& entry = next->second;
             ++next;
+            lastTaken = line;
             ModValHolder value;
             if (!ModValText::ParseValue(text, sConstants, &value))
                 return false;

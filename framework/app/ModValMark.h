@@ -3,7 +3,8 @@
 // written in the source until Reparse has re-read it, then to what it read. The value is
 // an integer or floating-point number, or a string literal (M("text") evaluates to a
 // std::string). Write M( and its value on one line: the line of the macro's closing
-// parenthesis is the one recorded and re-read.
+// parenthesis is the one recorded and re-read. One marked value a line: a re-read refuses a
+// line that holds two.
 //
 // A number re-read in the other number form is converted as a rebuild would convert it
 // (M(2.0) edited to M(3) gives 3.0; M(3) edited to M(3.7) gives 3). A string re-read for

@@ -89,6 +89,8 @@ public:
     enum class StepState : int32_t { PumpMessages, MayUpdate, UpdateRan, Finished };
     // The developer's single stepping: off, one step to run, or halted until the next.
     enum class SingleStepState : int32_t { Off, RunOneStep, Halted };
+    // What the developer overlay shows.
+    enum class OverlayMode : int32_t { FrameRate, MousePosition };
 
     ZestAppBase();
     ~ZestAppBase() override;
@@ -494,13 +496,15 @@ public:
     int32_t mStatsDrawTime = 0;
     int32_t mStatsDrawCount = 0;
     bool mShowOverlay = false;
-    int32_t mOverlayMode = 0;
+    OverlayMode mOverlayMode = OverlayMode::FrameRate;
     // The overlays' pictures, made when first shown; they go before the display.
     std::unique_ptr<DebugOverlays> mDebugOverlays;
     DebugOverlays& GetDebugOverlays();
-    // Before the widgets are drawn, the overlays' pictures are brought up to date; after,
-    // they are put on the screen.
-    void DrawDebugOverlays(bool afterWidgets);
+    void ShowOverlayText(DDImage* picture, const std::string& text);
+    // Brings the overlays' pictures up to date, before the widgets are drawn.
+    void UpdateDebugOverlays();
+    // Puts them in the screen's bottom-right corner, over the widgets.
+    void DrawDebugOverlays();
     int32_t mLastPresentDuration = 0;
     bool mStartLoadingThread = true;
     std::atomic<bool> mLoadingThreadStarted = false;
@@ -536,8 +540,11 @@ public:
     bool mDemoLoadingCompleted = false;
     bool mDebugKeysEnabled = false;
     bool mAllowMaximize = false;
+    // The player's own modifier keys, as the window sees them: during a demo's playback the
+    // widget manager's keys are the replayed ones.
     bool mCtrlDown = false;
     bool mAltDown = false;
+    bool mShiftDown = false;
     int32_t mRefreshRate = 100;
     bool mVSyncTiming = false;
     bool mVSyncTimingBroken = false;

@@ -29,16 +29,15 @@ namespace {
 constexpr int kOverlayMargin = 10;
 // And the demo time this far above the other overlay.
 constexpr int kOverlayGap = 5;
-constexpr int32_t kOverlayModeCount = 2;
 constexpr double kSlowMotion = 0.25;
 
 } // namespace
 
 bool ZestAppBase::HandleDebugKey(const uint32_t key)
 {
-    const bool shift = mWidgetManager->mKeyDown[Win32::VK_SHIFT];
-    const bool ctrl = mWidgetManager->mKeyDown[Win32::VK_CONTROL];
-    const bool alt = mWidgetManager->mKeyDown[Win32::VK_MENU];
+    const bool shift = mShiftDown;
+    const bool ctrl = mCtrlDown;
+    const bool alt = mAltDown;
     switch (key) {
     case 'R':
         // A failed re-read has shown a message box, which took the keys' releases.
@@ -47,7 +46,8 @@ bool ZestAppBase::HandleDebugKey(const uint32_t key)
         return false;
     case Win32::VK_F3:
         if (shift) {
-            mOverlayMode = (mOverlayMode + 1) % kOverlayModeCount;
+            mOverlayMode =
+                mOverlayMode == OverlayMode::FrameRate ? OverlayMode::MousePosition : OverlayMode::FrameRate;
             mShowOverlay = true;
         } else {
             mShowOverlay = !mShowOverlay;
@@ -110,6 +110,13 @@ DebugOverlays& ZestAppBase::GetDebugOverlays()
     return *mDebugOverlays;
 }
 
+void ZestAppBase::ShowOverlayText(DDImage* const picture, const std::string& text)
+{
+    // A new text is presented at once, whether or not a widget changed.
+    if (GetDebugOverlays().Render(picture, text))
+        mForcePresent = true;
+}
+
 void ZestAppBase::DrawFPS()
 {
     DebugOverlays& overlays = GetDebugOverlays();
@@ -123,13 +130,13 @@ void ZestAppBase::DrawFPS()
     overlays.mRestart = false;
     overlays.mStopwatch.Start();
     overlays.mFrameCount = 0;
-    overlays.Render(picture, "FPS: " + std::to_string(overlays.mShownFramesPerSecond));
+    ShowOverlayText(picture, "FPS: " + std::to_string(overlays.mShownFramesPerSecond));
 }
 
 void ZestAppBase::DrawMouseCoords(const int x, const int y)
 {
     DebugOverlays& overlays = GetDebugOverlays();
-    overlays.Render(overlays.Picture(overlays.mOverlayImage, mDisplay), std::to_string(x) + "," + std::to_string(y));
+    ShowOverlayText(overlays.Picture(overlays.mOverlayImage, mDisplay), std::to_string(x) + "," + std::to_string(y));
 }
 
 void ZestAppBase::DrawDemoTime()
@@ -140,22 +147,25 @@ void ZestAppBase::DrawDemoTime()
     if (now - overlays.mLastDemoTimeTick < DemoTimeRedrawIntervalMs(mUpdateMultiplier))
         return;
     overlays.mLastDemoTimeTick = now;
-    overlays.Render(picture, DemoTimeLeftText(mFrameTime, mDemoLength, mFixedUpdateCount));
+    ShowOverlayText(picture, DemoTimeLeftText(mFrameTime, mDemoLength, mFixedUpdateCount));
 }
 
-void ZestAppBase::DrawDebugOverlays(const bool afterWidgets)
+void ZestAppBase::UpdateDebugOverlays()
 {
     if (!mShowOverlay || mDisplay == nullptr)
         return;
-    if (!afterWidgets) {
-        if (mOverlayMode == 0)
-            DrawFPS();
-        else
-            DrawMouseCoords(mWidgetManager->mLastMouseX, mWidgetManager->mLastMouseY);
-        if (mPlayingDemo)
-            DrawDemoTime();
+    if (mOverlayMode == OverlayMode::FrameRate)
+        DrawFPS();
+    else
+        DrawMouseCoords(mWidgetManager->mLastMouseX, mWidgetManager->mLastMouseY);
+    if (mPlayingDemo)
+        DrawDemoTime();
+}
+
+void ZestAppBase::DrawDebugOverlays()
+{
+    if (!mShowOverlay || mDisplay == nullptr)
         return;
-    }
     DebugOverlays& overlays = GetDebugOverlays();
     DDImage* const overlay = overlays.mOverlayImage.get();
     DDImage* const screen = mDisplay->GetScreenImage();

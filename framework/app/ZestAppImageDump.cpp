@@ -53,7 +53,7 @@ public:
 
 // The number in a screenshot's name "image<number>.png", letters in either case as the
 // system that names them matches "*.png"; -1 for any other name, and for a number beyond
-// int range.
+// 64 bits, which no screenshot written here carries.
 int64_t ScreenshotNumber(const std::string& name)
 {
     const std::string lower = StringToLower(name);
@@ -64,14 +64,16 @@ int64_t ScreenshotNumber(const std::string& name)
         return -1;
     const char* const first = lower.data() + prefix.size();
     const char* const last = lower.data() + lower.size() - suffix.size();
-    int32_t number = 0;
+    int64_t number = 0;
     const auto [end, error] = std::from_chars(first, last, number);
     if (error != std::errc() || end != last)
         return -1;
     return number;
 }
 
-// One past the largest screenshot number in the folder; 1 when it has none.
+// One past the largest screenshot number in the folder; 1 when it has none. -1 when the
+// folder cannot be listed, or holds the largest number there is: a number taken blindly
+// could overwrite an earlier screenshot.
 int64_t NextScreenshotNumber(const std::string& folder)
 {
     int64_t largest = 0;
@@ -79,6 +81,8 @@ int64_t NextScreenshotNumber(const std::string& folder)
     for (std::filesystem::directory_iterator entry(Win32::ToNativePath(folder), failure), end;
          !failure && entry != end; entry.increment(failure))
         largest = std::max(largest, ScreenshotNumber(entry->path().filename().string()));
+    if (failure || largest == INT64_MAX)
+        return -1;
     return largest + 1;
 }
 
@@ -272,10 +276,7 @@ void WriteImageFiles(const std::string& folder, const int index, const MemoryIma
 
 void WritePage(const std::string& path, const std::string& page)
 {
-    const std::unique_ptr<FILE, int (*)(FILE*)> file(OpenSystemFile(path.c_str(), "w"), &std::fclose);
-    const bool written = file != nullptr && std::fwrite(page.data(), 1, page.size(), file.get()) == page.size() &&
-                         std::fflush(file.get()) == 0;
-    if (!written)
+    if (!WriteFileAtomically(path, reinterpret_cast<const uint8_t*>(page.data()), page.size()))
         OutputDebug("The image list %s could not be written.\n", path.c_str());
 }
 
@@ -288,6 +289,10 @@ void ZestAppBase::SaveScreenshot()
     const std::string folder = GetAppDataFolder() + "_screenshots";
     CreateDirectories(folder);
     const int64_t number = NextScreenshotNumber(folder);
+    if (number < 0) {
+        OutputDebug("No screenshot: the folder %s cannot be listed or holds no free number.\n", folder.c_str());
+        return;
+    }
     const std::unique_ptr<ImageLib::Image> picture = ReadPrimarySurface(*mDisplay);
     if (picture == nullptr)
         return;

@@ -389,9 +389,9 @@ bool ZestAppBase::DrawFrame()
     }
 
     mDrawing = true;
-    DrawDebugOverlays(false);
+    UpdateDebugOverlays();
     const bool dirty = mWidgetManager->DrawScreen();
-    DrawDebugOverlays(true);
+    DrawDebugOverlays();
     mDrawing = false;
     const int32_t drawTime = static_cast<int32_t>(Win32::timeGetTime() - now);
 

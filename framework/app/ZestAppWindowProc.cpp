@@ -144,13 +144,15 @@ LRESULT ZestAppBase::HandleMessage(HWND window, const uint32_t message, const WP
                 mCtrlDown = IsKeyDown(message);
             else if (wParam == VK_MENU)
                 mAltDown = IsKeyDown(message);
+            else if (wParam == VK_SHIFT)
+                mShiftDown = IsKeyDown(message);
             if (IsKeyDown(message) && PreviewKeyDown(static_cast<uint32_t>(wParam), mCtrlDown, mAltDown))
                 return 0;
         }
         if (mPlayingDemo && !mPlaybackToolOpen) {
             if (message == WM_CHAR)
                 HandlePlaybackKey(static_cast<uint32_t>(wParam));
-            else if (message == WM_KEYDOWN)
+            else if (IsKeyDown(message))
                 HandleDebugKey(static_cast<uint32_t>(wParam));
         }
         QueueMessage(window, message, wParam, lParam);
@@ -449,6 +451,7 @@ void ZestAppBase::ClearKeysDown()
     mWidgetManager->mKeyDown.fill(false);
     mCtrlDown = false;
     mAltDown = false;
+    mShiftDown = false;
 }
 
 bool ZestAppBase::IsAltShortcut(const uint32_t key)

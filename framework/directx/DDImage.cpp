@@ -47,6 +47,9 @@ DDImage::DDImage(DDInterface* display) : MemoryImage(display->mApp), mDDInterfac
 
 DDImage::~DDImage()
 {
+    // Under the display's lock, as the image leaves its set: a walk of the images (the
+    // image dump) must not find it with its surface gone.
+    const CritLock lock(mDDInterface->mCritSect);
     ReleaseSurface();
     mDDInterface->RemoveDDImage(this);
 }

@@ -142,8 +142,8 @@ TEST_F(DebugKeysTest, ChordSwitchesTheKeysOnAndOff)
 TEST_F(DebugKeysTest, OverlayModesStepAndSingleStepAndSlowMotionSwitch)
 {
     mApp->mDebugKeysEnabled = true;
-    const std::vector<int> expectedModes = {1, 0, 1};
-    for (const int mode : expectedModes) {
+    using Mode = Zest::ZestAppBase::OverlayMode;
+    for (const Mode mode : {Mode::MousePosition, Mode::FrameRate, Mode::MousePosition}) {
         Press(VK_F3, {VK_SHIFT});
         EXPECT_TRUE(mApp->mShowOverlay);
         EXPECT_EQ(mApp->mOverlayMode, mode);
@@ -168,6 +168,22 @@ TEST_F(DebugKeysTest, OverlayModesStepAndSingleStepAndSlowMotionSwitch)
     }
 }
 
+// While a demo plays, the widgets hold the replayed keys: the player's own Shift counts, and
+// F10, which arrives as a system key, works too.
+TEST_F(DebugKeysTest, DuringPlaybackThePlayersOwnKeysCount)
+{
+    mApp->mPlayingDemo = true;
+    Send(WM_KEYDOWN, VK_SHIFT);
+    EXPECT_FALSE(mApp->mWidgetManager->mKeyDown[VK_SHIFT]) << "live keys do not reach a replay";
+    Send(WM_KEYDOWN, VK_F3);
+    EXPECT_TRUE(mApp->mShowOverlay);
+    EXPECT_EQ(mApp->mOverlayMode, Zest::ZestAppBase::OverlayMode::MousePosition);
+    Send(WM_KEYUP, VK_SHIFT);
+    Send(WM_SYSKEYDOWN, VK_F10);
+    EXPECT_EQ(mApp->mSingleStepState, Zest::ZestAppBase::SingleStepState::RunOneStep);
+    mApp->mPlayingDemo = false;
+}
+
 TEST_F(DebugKeysTest, ProfilerRunsFromOneF2ToTheNextAndShowsItsResults)
 {
     // The profiler measures the processor's clock against the performance counter, which
@@ -189,6 +205,7 @@ TEST(DebugOverlayArithmetic, FrameRateRoundsAndDemoTimeCountsDown)
     EXPECT_EQ(Zest::FramesPerSecond(1, 3000.0), 0);
     EXPECT_EQ(Zest::DemoTimeLeftText(10, 100000, 500), "00:16:35");
     EXPECT_EQ(Zest::DemoTimeLeftText(10, 3600000 + 100, 100), "10:00:00");
+    EXPECT_EQ(Zest::DemoTimeLeftText(10, 500, 700), "00:00:00") << "past the demo's end nothing is left";
     EXPECT_EQ(Zest::DemoTimeRedrawIntervalMs(4.0), 250u);
     EXPECT_EQ(Zest::DemoTimeRedrawIntervalMs(0.25), 4000u);
 }

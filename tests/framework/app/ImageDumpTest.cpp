@@ -190,7 +190,8 @@ TEST_F(ImageDumpTest, ScreenshotTakesTheNumberAfterTheLargestInTheFolder)
         {"not a number",
          {"image.png", "image12b.png", "image+4.png", "image 5.png", "image3.png.bak", "myimage9.png"},
          "image1.png"},
-        {"beyond int range", {"image99999999999.png", "image2.png"}, "image3.png"},
+        {"beyond 32 bits", {"image99999999999.png", "image2.png"}, "image100000000000.png"},
+        {"beyond 64 bits", {"image99999999999999999999.png", "image2.png"}, "image3.png"},
         {"largest int", {"image2147483647.png"}, "image2147483648.png"},
     };
     for (const auto& c : cases) {
@@ -203,6 +204,13 @@ TEST_F(ImageDumpTest, ScreenshotTakesTheNumberAfterTheLargestInTheFolder)
         EXPECT_EQ(FileNames(Screenshots()), expected) << c.name;
         EXPECT_NE(ReadPicture(Screenshots() / c.expected), nullptr) << c.name;
     }
+
+    // After the largest number there is, no number is free: nothing is overwritten.
+    fs::remove_all(mDataFolder);
+    Tests::WriteBytes(Screenshots() / "image9223372036854775807.png", "kept");
+    app.SaveScreenshot();
+    EXPECT_EQ(FileNames(Screenshots()), std::set<std::string>{"image9223372036854775807.png"});
+    EXPECT_EQ(Tests::ReadBytes(Screenshots() / "image9223372036854775807.png"), "kept");
 
     // Without an application-data folder the folder is below the working folder.
     Zest::SetAppDataFolder("");

@@ -494,6 +494,17 @@ TEST_F(ModValReparseTest, BadValueStopsTheReadWithAnError)
     EXPECT_EQ(ModValTarget::Greeting(), "hello") << "values after the error are not read";
 }
 
+// A line holds one marked value: a second one on a registered line cannot be told from the
+// first, and is an error rather than a silent mix-up.
+TEST_F(ModValReparseTest, SecondMarkedValueOnALineIsAnError)
+{
+    WriteCopy(Edited({{"M(42)", "M(43) + M(1)"}}), Newer());
+    EXPECT_FALSE(ModVal::Reparse());
+    ExpectOneBox("ERROR in " + mCopy.string() + " on line " + std::to_string(LineOf("M(42)")) + ".  Parsing Error.",
+                 "MODVAL ERROR", Win32::MB_ICONERROR);
+    EXPECT_EQ(ModValTarget::Speed(), 43) << "the line's first value was read";
+}
+
 TEST_F(ModValReparseTest, UnterminatedLiteralOrCommentIsAnError)
 {
     struct Case {

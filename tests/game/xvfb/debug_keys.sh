@@ -22,27 +22,35 @@ overlay_shown() { colour_near "$1" 742 588 0 0 0; }
 start debug_keys
 wait_for debug_keys_before panel_shown || fail "the name entry never appeared"
 park_pointer
-sleep 1
-shot debug_keys_before
+# The corner before the keys: the same in two shots in a row, whatever settles after the
+# pointer's move.
+settled=
+for _ in $(seq 1 40); do
+  shot debug_keys_before
+  sleep 0.2
+  shot debug_keys_again
+  [ "$(corner_differs debug_keys_before debug_keys_again)" = 0 ] && { settled=yes; break; }
+done
+[ -n "$settled" ] || fail "the corner never settled"
 overlay_shown debug_keys_before && fail "the corner is black before the overlay was asked for"
 
-xdotool key --window "$window" ctrl+alt+k
-sleep 0.3
-xdotool key --window "$window" F3
+xdotool key --window "$window" ctrl+alt+k F3
 wait_for debug_keys_overlay overlay_shown || fail "F3 showed no overlay in the corner"
 changed=$(corner_differs debug_keys_before debug_keys_overlay)
 [ "$changed" -gt 300 ] || fail "the corner changed in only $changed of 1000 pixels"
 
 xdotool key --window "$window" F11
-# The picture is written in place: it is whole once it reads as the game's 800 x 600.
-size=
+# The picture is written in place: it is whole once it decodes, with the overlay's black
+# box in its corner.
+saved=
 for _ in $(seq 1 40); do
   screenshot=$(find "$XDG_DATA_HOME" -path '*/_screenshots/image1.png' | head -n 1)
-  size=$([ -n "$screenshot" ] && identify -format '%wx%h' "$screenshot" 2> /dev/null || true)
-  [ "$size" = 800x600 ] && break
+  if [ -n "$screenshot" ] && cp "$screenshot" "$SHOTS/debug_keys_f11.png" &&
+    [ "$(convert "$SHOTS/debug_keys_f11.png" -format '%wx%h %[fx:int(255*p{742,588}.r)]' info: 2> /dev/null)" = "800x600 0" ]; then
+    saved=yes
+    break
+  fi
   sleep 0.25
 done
-[ -n "$screenshot" ] || fail "F11 saved no _screenshots/image1.png below the application-data folder"
-[ "$size" = 800x600 ] || fail "the screenshot is $size, not the game's picture"
-cp "$screenshot" "$SHOTS/debug_keys_f11.png"
+[ -n "$saved" ] || fail "F11 saved no picture of the game as _screenshots/image1.png below the application-data folder"
 stop debug_keys
