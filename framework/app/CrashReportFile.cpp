@@ -11,17 +11,6 @@
 namespace Zest {
 namespace {
 
-bool IsHexRun(const std::string& text, const size_t start, const size_t count)
-{
-    if (start + count > text.size())
-        return false;
-    for (size_t i = start; i < start + count; ++i) {
-        if (!IsHexDigit(text[i]))
-            return false;
-    }
-    return true;
-}
-
 // The text of the line that starts at `start`, without its line end.
 std::string LineAt(const std::string& text, const size_t start)
 {
@@ -94,9 +83,7 @@ std::string CrashReportTitle(const std::string& report)
     if (start == std::string::npos)
         return kNoAddressTitle;
     const std::string address = LineAt(report, start + std::char_traits<char>::length(kCrashLogicalAddressLabel));
-    const bool valid = address.size() == kLogicalSectionDigits + 1 + kLogicalOffsetDigits && IsHexRun(address, 0, kLogicalSectionDigits) &&
-                       address[kLogicalSectionDigits] == ':' && IsHexRun(address, kLogicalSectionDigits + 1, kLogicalOffsetDigits);
-    return valid ? "Exception at " + address : kNoAddressTitle;
+    return IsLogicalAddress(address) ? "Exception at " + address : kNoAddressTitle;
 }
 
 bool WriteCrashReport(const std::string& path, const std::string& report)

@@ -4,6 +4,7 @@
 // hexadecimal digits of a section number, a colon and eight of the offset in that section.
 
 #include <cstddef>
+#include <string_view>
 
 namespace Zest {
 
@@ -17,6 +18,18 @@ constexpr size_t kLogicalAddressLength = kLogicalSectionDigits + 1 + kLogicalOff
 constexpr bool IsHexDigit(const char c)
 {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+// The text is exactly one logical address.
+constexpr bool IsLogicalAddress(const std::string_view text)
+{
+    if (text.size() != kLogicalAddressLength || text[kLogicalSectionDigits] != ':')
+        return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (i != kLogicalSectionDigits && !IsHexDigit(text[i]))
+            return false;
+    }
+    return true;
 }
 
 } // namespace Zest
