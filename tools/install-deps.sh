@@ -13,6 +13,8 @@ packages=(
   # drawing the content, and the fonts it is drawn from
   libcairo2-dev libharfbuzz-dev
   fonts-dejavu-core fonts-noto-color-emoji
+  # the fuzz targets: clang with libFuzzer and the sanitizers' runtime, and the symboliser
+  clang-14 libclang-rt-14-dev llvm-14
   # benchmarks only
   libpixman-1-dev
   # running the game as a player would: a virtual display, input, screenshots, sound checks

@@ -34,9 +34,9 @@ constexpr int kProgressHeight = 64;
 const Rect kProgressTextRect(24, 10, 224, 24);
 const Rect kProgressAbortRect(72, 36, 96, 22);
 
-const Point kReportWindowPosition(64, 64);
-const Point kDetailsWindowPosition(80, 80);
-const Point kProgressWindowPosition(64, 64);
+const Point kReportWindowPosition{64, 64};
+const Point kDetailsWindowPosition{80, 80};
+const Point kProgressWindowPosition{64, 64};
 
 constexpr int kScrollbarWidth = 16;
 constexpr int kDotsPerRound = 10;

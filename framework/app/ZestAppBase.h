@@ -244,7 +244,7 @@ public:
     virtual void OnInitStarted() {}
     virtual void RunMainLoop();
     // One step of the main loop; false only while nested loops are being left.
-    virtual bool UpdateStep(bool* updated);
+    bool UpdateStep(bool* updated) override;
     // Steps until a fixed update ran (true) or the loop is being left (false).
     virtual bool RunOneUpdate();
     virtual bool CanRestoreWindow();

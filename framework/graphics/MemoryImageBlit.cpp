@@ -334,10 +334,14 @@ void RotatedRows(const Pixels& pixels, const SourceWindow& window, uint32_t* con
             continue;
         steps.VisitParts([&](const auto guarded, const int64_t first, const int64_t last) {
             int64_t k = first;
-            if constexpr (!decltype(guarded)::value && Op::kReadsAlpha && std::is_same_v<Pixels, ArgbPixels>) {
-                k += Blend::SampledByAvx2(pixels.mWords, window.mStride, window.mBottom, u + first * du,
-                                          v + first * dv, du, dv, static_cast<int>(last - first + 1),
-                                          samples.data() + first);
+            // Two tests: the outer one does not depend on the lambda's own parameter, so a
+            // palette source discards the branch before the lambda is instantiated.
+            if constexpr (Op::kReadsAlpha && std::is_same_v<Pixels, ArgbPixels>) {
+                if constexpr (!decltype(guarded)::value) {
+                    k += Blend::SampledByAvx2(pixels.mWords, window.mStride, window.mBottom, u + first * du,
+                                              v + first * dv, du, dv, static_cast<int>(last - first + 1),
+                                              samples.data() + first);
+                }
             }
             int64_t su = u + k * du;
             int64_t sv = v + k * dv;

@@ -1,5 +1,6 @@
 #include "framework/resources/PakInterface.h"
 
+#include "framework/app/common/Assert.h"
 #include "framework/app/common/Debug.h"
 #include "framework/app/common/FileHelpers.h"
 #include "framework/app/common/StringHelpers.h"
@@ -113,6 +114,9 @@ PakInterface::~PakInterface() { RemovePakFiles(); }
 void PakInterface::RemovePakFiles()
 {
     for (const PakCollection& collection : mPakCollectionList) {
+        // A block entered from memory belongs to its caller.
+        if (collection.mMappingHandle == nullptr)
+            continue;
         Win32::UnmapViewOfFile(collection.mDataPtr);
         Win32::CloseHandle(collection.mMappingHandle);
         Win32::CloseHandle(collection.mFileHandle);
@@ -146,9 +150,25 @@ bool PakInterface::AddPakFile(const std::string& fileName)
         Win32::CloseHandle(file);
         return false;
     }
-    PakCollection& collection =
-        mPakCollectionList.emplace_back(PakCollection{file, mapping, static_cast<const uint8_t*>(view), size});
+    return EnterArchive(
+        mPakCollectionList.emplace_back(PakCollection{file, mapping, static_cast<const uint8_t*>(view), size}),
+        fileName);
+}
 
+bool PakInterface::AddPakMemory(const std::string& name, const uint8_t* data, const size_t size)
+{
+    ZEST_ASSERT(data != nullptr || size == 0);
+    if (size > static_cast<size_t>(INT32_MAX)) {
+        OutputDebug("Pak archive %s is 2 GiB or larger; not added\n", name.c_str());
+        return false;
+    }
+    return EnterArchive(
+        mPakCollectionList.emplace_back(PakCollection{nullptr, nullptr, data, static_cast<int64_t>(size)}), name);
+}
+
+bool PakInterface::EnterArchive(PakCollection& collection, const std::string& fileName)
+{
+    const int64_t size = collection.mDataSize;
     // The archive itself is a record, so that its header and directory are read, un-XORed,
     // through the same calls as any archived file. Its key is made like every lookup's, so
     // that an archive named by a full path is found too.

@@ -26,6 +26,7 @@ constexpr uint8_t kPakXorKey = 0x6B;
 constexpr uint8_t kPakEndOfDirectory = 0x80;
 
 struct PakCollection {
+    // Both null for an archive entered from memory.
     Win32::HANDLE mFileHandle = nullptr;
     Win32::HANDLE mMappingHandle = nullptr;
     const uint8_t* mDataPtr = nullptr;
@@ -90,6 +91,10 @@ public:
     // Maps an archive and enters its files; false when it cannot be opened or is not an
     // archive. Records whose data lie outside the file are dropped with a message.
     bool AddPakFile(const std::string& fileName);
+    // Enters an archive held in memory under the archive name `name`, as AddPakFile enters a
+    // file: for programs that feed archived files from memory. The block is not copied; the
+    // caller keeps it unchanged until RemovePakFiles.
+    bool AddPakMemory(const std::string& name, const uint8_t* data, size_t size);
     // Unmaps every archive and forgets its records, so that every name goes to the
     // operating system's files again; none of the archived files may be open.
     void RemovePakFiles();
@@ -113,6 +118,8 @@ public:
     const std::map<std::string, PakRecord>& Records() const { return mPakRecordMap; }
 
 private:
+    // Reads the directory of an archive whose bytes the collection holds and enters its records.
+    bool EnterArchive(PakCollection& collection, const std::string& fileName);
     bool PFindNext(PakFindData* find, Win32::WIN32_FIND_DATAA* findData);
 
     std::list<PakCollection> mPakCollectionList;

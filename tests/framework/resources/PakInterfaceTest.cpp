@@ -268,16 +268,37 @@ TEST(PakArchive, EveryTruncationLoadsWithoutACrashAndKeepsWholeRecords)
         const fs::path path = folder.Path() / ("cut" + std::to_string(length) + ".pak");
         Tests::WriteBytes(path, archive.substr(0, length));
         PakInterface pak;
-        pak.AddPakFile(path.string());
+        const bool added = pak.AddPakFile(path.string());
+        // The same bytes entered from memory give the same records.
+        PakInterface fromMemory;
+        EXPECT_EQ(fromMemory.AddPakMemory("memory.pak", reinterpret_cast<const uint8_t*>(archive.data()), length),
+                  added)
+            << "at length " << length;
         for (const auto& [name, bytes] : files) {
             const std::string read = ReadRecord(pak, name);
             EXPECT_TRUE(read == bytes || read == "<missing>") << name << " at length " << length;
+            EXPECT_EQ(ReadRecord(fromMemory, name), read) << name << " at length " << length;
         }
         if (length == archive.size()) {
             for (const auto& [name, bytes] : files)
                 EXPECT_EQ(ReadRecord(pak, name), bytes) << name;
         }
     }
+}
+
+TEST(PakArchive, AnArchiveInMemoryIsReadInPlaceAndLeftToItsOwner)
+{
+    const std::string archive = Scramble(PlainArchive({{"A.TXT", "alpha"}}));
+    const std::string original = archive;
+    PakInterface pak;
+    ASSERT_TRUE(pak.AddPakMemory("memory.pak", reinterpret_cast<const uint8_t*>(archive.data()), archive.size()));
+    EXPECT_EQ(ReadRecord(pak, "a.txt"), "alpha");
+    // The archive's own record reads the block itself.
+    EXPECT_EQ(ReadRecord(pak, "memory.pak"), PlainArchive({{"A.TXT", "alpha"}}));
+
+    pak.RemovePakFiles();
+    EXPECT_EQ(ReadRecord(pak, "A.TXT"), "<missing>");
+    EXPECT_EQ(archive, original);
 }
 
 TEST(PakArchive, RemovedArchivesLeaveNoRecordAndCanBeAddedAgain)
