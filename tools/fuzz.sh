@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Fuzzes the targets of the fuzz tree (built by tools/test-fuzz.sh) for a while each.
 # Usage: tools/fuzz.sh SECONDS [NAME...]    (every target when no name is given)
-#   FUZZ_JOBS=N    targets fuzzed at once (default: the number of processors)
-# New inputs grow a working corpus per target in build/fuzz/work/NAME, kept between runs;
-# an input that fails is saved as build/fuzz/faults/NAME-<kind>-<hash>: minimise it into
+#   FUZZ_JOBS=N       targets fuzzed at once (default: the number of processors)
+#   FUZZ_BUILD=DIR    the fuzz tree (default: build/fuzz)
+# New inputs grow a working corpus per target in DIR/work/NAME, kept between runs; an input
+# that fails is saved as DIR/faults/NAME-<kind>-<hash>: minimise it into
 # tests/fuzz/regressions/NAME once the fault is mended. Each run adds a line to
-# build/fuzz/ledger.tsv: date, target, seconds, executions, executions per second, result.
+# DIR/ledger.tsv: date, target, seconds, executions, executions per second, result.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:?"usage: tools/fuzz.sh SECONDS [NAME...]"}
 shift
-build=build/fuzz
+build=${FUZZ_BUILD:-build/fuzz}
 jobs=${FUZZ_JOBS:-$(nproc)}
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then
