@@ -1,6 +1,8 @@
 #include "framework/graphics/Image.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace Zest {
 
@@ -30,17 +32,20 @@ void AnimInfo::Compute(const int numCels, const int beginFrameTime, const int en
         SetPerFrameDelay(0, beginFrameTime);
     if (endFrameTime > 0)
         SetPerFrameDelay(mNumCels - 1, endFrameTime);
+    // Delays come from content files: their total is summed wide and held at the largest
+    // int, so that an absurd delay makes a long animation, never a negative one.
+    int64_t total = 0;
     if (!mPerFrameDelay.empty()) {
         mPerFrameDelay.resize(static_cast<size_t>(mNumCels), 0);
-        mTotalAnimTime = 0;
         for (int32_t& delay : mPerFrameDelay) {
             if (delay < 1)
                 delay = mFrameDelay;
-            mTotalAnimTime += delay;
+            total += delay;
         }
     } else {
-        mTotalAnimTime = mNumCels * mFrameDelay;
+        total = int64_t{mNumCels} * mFrameDelay;
     }
+    mTotalAnimTime = static_cast<int32_t>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max()));
     if (!mFrameMap.empty())
         mFrameMap.resize(static_cast<size_t>(mNumCels), 0);
 }

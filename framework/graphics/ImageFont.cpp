@@ -1,6 +1,7 @@
 #include "framework/graphics/ImageFont.h"
 
 #include "framework/app/common/CritSection.h"
+#include "framework/app/common/Debug.h"
 #include "framework/app/common/StringHelpers.h"
 #include "framework/graphics/AppInterface.h"
 #include "framework/graphics/FontData.h"
@@ -46,6 +47,20 @@ int32_t Trunc(const double value)
         return 0;
     return static_cast<int32_t>(std::clamp(std::trunc(value), double{std::numeric_limits<int32_t>::min()},
                                            double{std::numeric_limits<int32_t>::max()}));
+}
+
+// A scaled glyph strip of more pixels than this (64 MiB) is not made: only a font file
+// with sizes near the 32-bit limits asks for one, and it would exhaust memory.
+constexpr int64_t kMaxScaledStripPixels = int64_t{1} << 24;
+// Glyph positions are kept this far inside the int range, so that the drawing calls can
+// add a glyph's size and the translation to them; a glyph so far out lies off any picture.
+constexpr double kMaxGlyphCoordinate = double{1 << 30};
+
+// Font metrics are read from files as full 32-bit values, so sums and products of them are
+// formed in double, which holds them exactly, and clamped back.
+int32_t GlyphCoordinate(const double value)
+{
+    return Trunc(std::clamp(value, -kMaxGlyphCoordinate, kMaxGlyphCoordinate));
 }
 
 // Legacy fonts have no application of their own; the process's one stands in.
@@ -125,21 +140,32 @@ double ImageFont::SizeRatio(const FontLayer& layer) const
 
 void ImageFont::ScaleLayerImage(ActiveFontLayer& active, const FontLayer& layer, const double ratio) const
 {
-    int32_t x = 0;
-    int32_t height = 0;
-    for (size_t c = 0; c < active.mScaledCharImageRects.size(); ++c) {
+    // Glyphs that vanish or turn over at this size take no room in the strip.
+    std::array<Rect, 256> rects{};
+    int64_t width = 0;
+    int64_t height = 0;
+    for (size_t c = 0; c < rects.size(); ++c) {
         const Rect& source = layer.mCharData[c].mImageRect;
-        const int32_t scaledWidth = Trunc(source.mWidth * ratio);
-        const int32_t scaledHeight = Trunc(source.mHeight * ratio);
-        active.mScaledCharImageRects[c] = Rect(x, 0, scaledWidth, scaledHeight);
-        x = Trunc(static_cast<double>(x) + scaledWidth);
-        height = std::max(height, scaledHeight);
+        const int32_t scaledWidth = std::max(Trunc(source.mWidth * ratio), 0);
+        const int32_t scaledHeight = std::max(Trunc(source.mHeight * ratio), 0);
+        width += scaledWidth;
+        height = std::max<int64_t>(height, scaledHeight);
+        // Each factor is checked first, so that the product cannot overflow.
+        if (width > kMaxScaledStripPixels || height > kMaxScaledStripPixels ||
+            width * height > kMaxScaledStripPixels) {
+            OutputDebug("Image font %s: a layer scaled by %g needs a glyph picture of more than %lld pixels; "
+                        "its glyphs are not drawn\n",
+                        mFontData->mSourceFile.c_str(), ratio, static_cast<long long>(kMaxScaledStripPixels));
+            return;
+        }
+        rects[c] = Rect(static_cast<int32_t>(width - scaledWidth), 0, scaledWidth, scaledHeight);
     }
+    active.mScaledCharImageRects = rects;
 
     auto* const image = new MemoryImage(AppOf(mFontData));
     active.mScaledImage = image;
     active.mOwnsImage = true;
-    image->Create(x, height);
+    image->Create(static_cast<int>(width), static_cast<int>(height));
 
     Image* const layerImage = layer.mImage.GetImage();
     if (layerImage != nullptr) {
@@ -269,13 +295,13 @@ std::string ImageFont::GetDefine(const std::string& name) const
 
 int ImageFont::StringWidth(const std::string& text)
 {
-    int width = 0;
+    double width = 0;
     char previous = 0;
     for (const char c : text) {
         width += CharWidthKern(c, previous);
         previous = c;
     }
-    return width;
+    return GlyphCoordinate(width);
 }
 
 int ImageFont::CharWidth(const char c) { return CharWidthKern(c, 0); }
@@ -289,12 +315,12 @@ int ImageFont::CharWidthKern(const char c, const char previous)
     for (const ActiveFontLayer& active : mActiveLayerList) {
         const FontLayer& layer = *active.mBaseFontLayer;
         const double ratio = SizeRatio(layer);
-        const int32_t advance = Trunc(layer.mCharData[code].mWidth * ratio);
-        const int32_t kern =
-            previousCode == 0
-                ? 0
-                : Trunc((layer.mCharData[previousCode].mKerningOffsets[code] + layer.mSpacing) * ratio);
-        width = std::max(width, advance + kern);
+        const double advance = std::trunc(layer.mCharData[code].mWidth * ratio);
+        const double kerning = previousCode == 0 ? 0.0
+                                                 : layer.mCharData[previousCode].mKerningOffsets[code] +
+                                                       static_cast<double>(layer.mSpacing);
+        const double kern = std::trunc(kerning * ratio);
+        width = std::max(width, GlyphCoordinate(advance + kern));
     }
     return width;
 }
@@ -336,22 +362,13 @@ void ImageFont::DrawStringEx(Graphics* const g, const int x, const int y, const 
             const FontLayer& layer = *active.mBaseFontLayer;
             const CharData& glyph = layer.mCharData[code];
             const double ratio = SizeRatio(layer);
-            const int kerning = next == 0 ? 0 : glyph.mKerningOffsets[next] + layer.mSpacing;
-            int dx = 0;
-            int dy = 0;
-            int advance = 0;
-            int kern = 0;
-            if (ratio == 1.0) {
-                dx = pen + glyph.mOffset.mX + layer.mOffset.mX;
-                dy = y + glyph.mOffset.mY - layer.mAscent + layer.mOffset.mY;
-                advance = glyph.mWidth;
-                kern = kerning;
-            } else {
-                dx = pen + Trunc((glyph.mOffset.mX + layer.mOffset.mX) * ratio);
-                dy = y - Trunc((layer.mAscent - glyph.mOffset.mY - layer.mOffset.mY) * ratio);
-                advance = Trunc(glyph.mWidth * ratio);
-                kern = Trunc(kerning * ratio);
-            }
+            const double kerning = next == 0 ? 0.0 : glyph.mKerningOffsets[next] + static_cast<double>(layer.mSpacing);
+            const double offsetX = static_cast<double>(glyph.mOffset.mX) + layer.mOffset.mX;
+            const double rise = static_cast<double>(layer.mAscent) - glyph.mOffset.mY - layer.mOffset.mY;
+            const int32_t dx = GlyphCoordinate(pen + std::trunc(offsetX * ratio));
+            const int32_t dy = GlyphCoordinate(y - std::trunc(rise * ratio));
+            const double advance = std::trunc(glyph.mWidth * ratio);
+            const double kern = std::trunc(kerning * ratio);
             const Color layerColor(Channel(layer.mColorMult.mRed, color.mRed, layer.mColorAdd.mRed),
                                    Channel(layer.mColorMult.mGreen, color.mGreen, layer.mColorAdd.mGreen),
                                    Channel(layer.mColorMult.mBlue, color.mBlue, layer.mColorAdd.mBlue),
@@ -378,14 +395,14 @@ void ImageFont::DrawStringEx(Graphics* const g, const int x, const int y, const 
 
             if (drawnAreas != nullptr)
                 drawnAreas->emplace_back(dx, dy, command.mSrc.mWidth, command.mSrc.mHeight);
-            right = std::max(right, Trunc(static_cast<double>(pen) + advance + kern));
+            right = std::max(right, GlyphCoordinate(pen + advance + kern));
         }
         // A character cut short by the full pool is not counted.
         if (!poolFull)
             pen = right;
     }
     if (width != nullptr)
-        *width = pen - x;
+        *width = Trunc(static_cast<double>(pen) - x);
 
     const Color oldColor = g->GetColor();
     for (const FontRenderCommand* head : gFontRenderHeads) {

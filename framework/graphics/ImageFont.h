@@ -88,7 +88,8 @@ public:
 private:
     // How much larger than drawn the layer's glyphs appear at the current size and scale.
     double SizeRatio(const FontLayer& layer) const;
-    // Builds the scaled glyph strip of an active layer.
+    // Builds the scaled glyph strip of an active layer; a strip too large to make leaves the
+    // layer without a picture, so its glyphs are measured but not drawn.
     void ScaleLayerImage(ActiveFontLayer& active, const FontLayer& layer, double ratio) const;
 };
 

@@ -59,6 +59,9 @@ struct XMLParser::ElementState {
     bool mQuoteClosed = false;
     bool mInAttributes = false;
     bool mSawEquals = false;
+    // The last character added to the pending attribute stood inside quotes: a quoted '/'
+    // is text, an unquoted one at the end of the tag marks it self-closing.
+    bool mLastCharQuoted = false;
 };
 
 XMLParser::~XMLParser() { CloseFile(); }
@@ -427,46 +430,45 @@ XMLParser::Step XMLParser::Store(XMLElement* element, ElementState& state, const
             FinishAttribute(element, state);
         state.mSawSpace = false;
     }
-    if (character == '=') {
+    if (character == '=' && !state.mInQuotes) {
         state.mSawEquals = true;
         state.mQuoteClosed = false;
-    } else if (state.mSawEquals) {
-        state.mAttributeValue += static_cast<wchar_t>(character);
-    } else {
-        state.mAttributeName += static_cast<wchar_t>(character);
+        return Step::Continue;
     }
+    std::wstring& text = state.mSawEquals ? state.mAttributeValue : state.mAttributeName;
+    text += static_cast<wchar_t>(character);
+    state.mLastCharQuoted = state.mInQuotes;
     return Step::Continue;
 }
 
-std::string XMLParser::FinishAttribute(XMLElement* element, ElementState& state)
+void XMLParser::FinishAttribute(XMLElement* element, ElementState& state)
 {
-    std::string name = WStringToAppString(DecodeXMLEntitiesW(state.mAttributeName));
+    const std::string name = WStringToAppString(DecodeXMLEntitiesW(state.mAttributeName));
     const std::string value = WStringToAppString(DecodeXMLEntitiesW(state.mAttributeValue));
     state.mAttributeLength += name.size() + value.size();
     AddAttribute(element, name, value);
     state.mAttributeName.clear();
     state.mAttributeValue.clear();
     state.mSawEquals = false;
-    return name;
 }
 
 XMLParser::Step XMLParser::EndStartTag(XMLElement* element, ElementState& state)
 {
     std::string& name = element->mValue;
-    bool selfClosing = state.mAttributeName == L"/";
-    if (!selfClosing) {
-        if (!state.mAttributeName.empty()) {
-            // A last attribute value ending in '/' is read as the tag's self-closing mark.
-            const std::string attributeName = FinishAttribute(element, state);
-            const std::string value = element->mAttributes.at(attributeName);
-            if (!value.empty() && value.back() == '/') {
-                AddAttribute(element, attributeName, DecodeXMLEntities(value.substr(0, value.size() - 1)));
-                selfClosing = true;
-            }
-        } else if (!name.empty() && name.back() == '/') {
-            name.pop_back();
+    // A '/' written outside quotes as the last character of the tag, whether it ends the
+    // name, a pending attribute or stands alone, marks the tag self-closing.
+    bool selfClosing = false;
+    if (state.mInAttributes) {
+        std::wstring& pending = state.mSawEquals ? state.mAttributeValue : state.mAttributeName;
+        if (!pending.empty() && pending.back() == L'/' && !state.mLastCharQuoted) {
+            pending.pop_back();
             selfClosing = true;
         }
+        if (!state.mAttributeName.empty())
+            FinishAttribute(element, state);
+    } else if (!name.empty() && name.back() == '/') {
+        name.pop_back();
+        selfClosing = true;
     }
 
     // Both the number of open tags and the length of their path are bounded, so that a file
@@ -484,7 +486,6 @@ XMLParser::Step XMLParser::EndStartTag(XMLElement* element, ElementState& state)
         endTag += u'>';
         if (!PushBack(endTag))
             return Step::Failed;
-        state.mAttributeName.clear();
     }
     if (!mSection.empty())
         mSection += '/';

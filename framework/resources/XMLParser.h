@@ -106,7 +106,7 @@ private:
     Step Store(XMLElement* element, ElementState& state, char16_t character);
     Step EndStartTag(XMLElement* element, ElementState& state);
     Step EndEndTag(XMLElement* element);
-    std::string FinishAttribute(XMLElement* element, ElementState& state);
+    void FinishAttribute(XMLElement* element, ElementState& state);
 };
 
 } // namespace Zest

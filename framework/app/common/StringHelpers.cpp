@@ -1,5 +1,6 @@
 #include "framework/app/common/StringHelpers.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -43,25 +44,87 @@ bool EntityNameIs(const String& text, const size_t start, const size_t length, c
     return name[i] == '\0';
 }
 
+template <typename Char>
+bool IsAsciiLetterOrDigit(const Char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// The position of the ';' that closes a reference whose name begins at `start`: an optional
+// '#', then ASCII letters and digits. npos when anything else comes first, so that a '&' in
+// plain text ("Fish & Chips; fresh") stays a character instead of swallowing the words up
+// to the next ';'.
+template <typename String>
+size_t ReferenceEnd(const String& text, const size_t start)
+{
+    size_t i = start;
+    if (i < text.size() && text[i] == '#')
+        ++i;
+    while (i < text.size() && IsAsciiLetterOrDigit(text[i]))
+        ++i;
+    return i < text.size() && text[i] == ';' ? i : String::npos;
+}
+
+// The character of a numeric reference, "#65" or "#x41" (the name between '&' and ';').
+// Only codes 1 to 255 are decoded: the program's text is 8-bit (Latin-1), and a NUL would
+// cut it short. False for any other name.
+template <typename String>
+bool DecodeNumericReference(const String& text, const size_t start, const size_t length,
+                            typename String::value_type* character)
+{
+    if (length < 2 || text[start] != '#')
+        return false;
+    const bool hex = text[start + 1] == 'x' || text[start + 1] == 'X';
+    const size_t first = start + (hex ? 2 : 1);
+    const size_t end = start + length;
+    if (first == end)
+        return false;
+    uint32_t code = 0;
+    for (size_t i = first; i < end; ++i) {
+        const auto c = static_cast<uint32_t>(text[i]);
+        const int digit = c < 128 ? HexDigitValue(static_cast<char>(c)) : -1;
+        if (digit < 0 || (!hex && digit > 9))
+            return false;
+        // Past 255 the value only grows; stopping here keeps it from wrapping.
+        code = std::min<uint32_t>(code * (hex ? 16 : 10) + static_cast<uint32_t>(digit), 256);
+    }
+    if (code == 0 || code > 255)
+        return false;
+    *character = static_cast<typename String::value_type>(code);
+    return true;
+}
+
 template <typename String>
 String DecodeEntities(const String& text)
 {
+    using Char = typename String::value_type;
     String result;
     result.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
-        const size_t end = text[i] == '&' ? text.find(';', i + 1) : String::npos;
+        const size_t end = text[i] == '&' ? ReferenceEnd(text, i + 1) : String::npos;
         if (end == String::npos) {
             result.push_back(text[i]);
             continue;
         }
-        char decoded = '&';
-        for (const XMLEntity& entity : kXMLEntities) {
-            if (EntityNameIs(text, i + 1, end - i - 1, entity.name)) {
-                decoded = entity.character;
-                break;
+        const size_t nameStart = i + 1;
+        const size_t nameLength = end - nameStart;
+        Char decoded = '&';
+        if (text[nameStart] == '#') {
+            // A numeric reference that cannot be held stays as written.
+            if (!DecodeNumericReference(text, nameStart, nameLength, &decoded)) {
+                result.append(text, i, end - i + 1);
+                i = end;
+                continue;
+            }
+        } else {
+            for (const XMLEntity& entity : kXMLEntities) {
+                if (EntityNameIs(text, nameStart, nameLength, entity.name)) {
+                    decoded = static_cast<Char>(entity.character);
+                    break;
+                }
             }
         }
-        result.push_back(static_cast<typename String::value_type>(decoded));
+        result.push_back(decoded);
         i = end;
     }
     return result;

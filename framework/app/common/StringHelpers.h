@@ -35,8 +35,11 @@ std::string FormatThousands(int64_t value);
 std::string FormatStringV(const char* format, va_list args);
 std::string FormatString(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// Replaces &lt; &gt; &amp; &quot; &apos; &nbsp; and &cr; (a line feed); an unknown
-// entity becomes a single '&'. A '&' with no ';' after it stays as it is.
+// Replaces &lt; &gt; &amp; &quot; &apos; &nbsp; and &cr; (a line feed), and the numeric
+// references &#65; and &#x41; of the codes 1 to 255 (Latin-1); a numeric reference of any
+// other code stays as written, any other name between '&' and ';' becomes a single '&'. A
+// name is ASCII letters and digits: a '&' followed by anything else before its ';', or with
+// no ';' after it, stays as it is.
 std::string DecodeXMLEntities(const std::string& text);
 std::wstring DecodeXMLEntitiesW(const std::wstring& text);
 

@@ -65,6 +65,8 @@ int32_t AnimTypeOf(const std::string& name)
     return -1;
 }
 
+constexpr int32_t kMaxCelsPerSide = 16384;
+
 constexpr char kSysFontPrefix[] = "!sys:";
 constexpr size_t kSysFontPrefixLength = sizeof(kSysFontPrefix) - 1;
 
@@ -231,11 +233,15 @@ bool ResourceManager::ParseImageResource(const XMLElement& element)
     if (const std::string* const alphaGrid = FindAttribute(element, "alphagrid"))
         res->mAlphaGridImage = mPathPrefix + *alphaGrid;
     // A grid has at least one cel each way: the cel size divides the picture by these, and
-    // a count read as 0 or less stands for the default single cel.
+    // a count read as 0 or less stands for the default single cel. A count beyond
+    // kMaxCelsPerSide is refused: no content picture comes near that many cels, and since an
+    // animation has a frame per cel, billions of them would exhaust memory.
     ReadIntAttribute(element, "rows", &res->mRows);
     ReadIntAttribute(element, "cols", &res->mCols);
     res->mRows = std::max(res->mRows, 1);
     res->mCols = std::max(res->mCols, 1);
+    if (res->mRows > kMaxCelsPerSide || res->mCols > kMaxCelsPerSide)
+        return Fail(FormatString("Too many cels: rows and cols may be at most %d each.", kMaxCelsPerSide));
 
     if (const std::string* const anim = FindAttribute(element, "anim")) {
         const int32_t animType = AnimTypeOf(*anim);

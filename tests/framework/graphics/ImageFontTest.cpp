@@ -4,6 +4,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/resources/ImageLib.h"
+#include "platform/win32/DebugOutput.h"
 #include "tests/framework/graphics/FakeApp.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -246,6 +247,59 @@ TEST_F(ImageFontTest, WidthFileFontScalesThroughProcessApplication)
     EXPECT_EQ(canvas.Pixel(0, 0), kGreen);
     EXPECT_EQ(canvas.Pixel(3, 7), kGreen);
     EXPECT_EQ(canvas.Pixel(4, 7), 0u);
+}
+
+// ---- Numbers near the 32-bit limits ------------------------------------------------------
+
+std::string gDebugText;
+
+void CaptureDebugText(const char* text) { gDebugText += text; }
+
+TEST_F(ImageFontTest, LayerScaledBeyondAnyPictureIsMeasuredButNotDrawn)
+{
+    // Main, drawn at 10 points, is asked for at the largest point size: its glyph strip would
+    // be billions of pixels wide. Shadow is out of its range.
+    gDebugText.clear();
+    Win32::SetDebugOutputSink(&CaptureDebugText);
+    const std::unique_ptr<ImageFont> font = Load("SetDefaultPointSize 2147483647;\n");
+    Win32::SetDebugOutputSink(&Win32::WriteDebugOutputToStderr);
+    ASSERT_EQ(font->mActiveLayerList.size(), 1u);
+    EXPECT_EQ(font->mActiveLayerList.front().mScaledImage, nullptr);
+    EXPECT_NE(gDebugText.find("its glyphs are not drawn"), std::string::npos) << gDebugText;
+
+    EXPECT_GT(font->StringWidth("A"), 1000000);
+    EXPECT_GT(font->GetHeight(), 1000000);
+    Canvas canvas(&mApp);
+    int width = 0;
+    font->DrawStringEx(&canvas.mGraphics, 2, 6, "AB", Color::White, Rect(), nullptr, &width);
+    EXPECT_GT(width, 1000000);
+    EXPECT_EQ(canvas.Pixel(2, 2), 0u);
+}
+
+TEST_F(ImageFontTest, MetricsNearTheLimitsAreClampedWhereTheyAdd)
+{
+    // Shadow was copied before, so only Main has the extreme metrics.
+    const std::unique_ptr<ImageFont> font = Load("LayerSetSpacing Main 2147483647;\n"
+                                                 "LayerSetCharWidths Main ('A') (2147483647);\n"
+                                                 "LayerSetOffset Main (2147483647 2147483647);\n"
+                                                 "LayerSetAscent Main -2147483648;\n");
+    const int one = font->StringWidth("A");
+    EXPECT_GT(one, 1000000);
+    EXPECT_EQ(font->StringWidth("AAAA"), one);
+    EXPECT_EQ(font->CharWidthKern('A', 'A'), one);
+
+    Canvas canvas(&mApp);
+    std::vector<Rect> areas;
+    int width = 0;
+    font->DrawStringEx(&canvas.mGraphics, 2, 6, "A", Color::White, Rect(), &areas, &width);
+    EXPECT_EQ(width, one - 2);
+    // Main's glyph lies far outside the canvas; Shadow's lands where it always does.
+    ASSERT_EQ(areas.size(), 2u);
+    EXPECT_GT(areas[0].mX, 1000000);
+    EXPECT_GT(areas[0].mY, 1000000);
+    EXPECT_EQ(areas[1], Rect(3, 3, 4, 4));
+    EXPECT_EQ(canvas.Pixel(2, 2), 0u);
+    EXPECT_EQ(canvas.Pixel(6, 6), kBlack);
 }
 
 // ---- Drawing -----------------------------------------------------------------------------

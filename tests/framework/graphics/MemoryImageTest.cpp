@@ -248,6 +248,19 @@ TEST(MemoryImageAnimation, PingPongMapsFramesForwardAndBackWithTheEndFrameTime)
     EXPECT_EQ(info.mTotalAnimTime, 100);
 }
 
+TEST(MemoryImageAnimation, TotalTimeOfHugeDelaysStopsAtTheLargestInt)
+{
+    Zest::AnimInfo perFrame;
+    perFrame.mPerFrameDelay = {2000000000, 2000000000};
+    perFrame.Compute(3, 0, 0);
+    EXPECT_EQ(perFrame.mTotalAnimTime, INT32_MAX);
+
+    Zest::AnimInfo even;
+    even.mFrameDelay = 2000000000;
+    even.Compute(16384, 0, 0);
+    EXPECT_EQ(even.mTotalAnimTime, INT32_MAX);
+}
+
 // The ways a run table can find the alpha of a pixel.
 enum class Source { Pixels, NativeOnly, Palette };
 

@@ -202,7 +202,16 @@ constexpr EntityCase kEntityCases[] = {
     {"a&lt;b&gt;&amp;", "a<b>&"},
     {"&cr;", "\n"},
     {"&quot;&apos;&nbsp;", "\"' "},
-    {"&#65;", "&"},
+    {"&#65;&#x41;&#X6a;", "AAj"},
+    {"&#169;&#xFF;", "\xA9\xFF"},
+    // Codes the 8-bit text cannot hold, NUL and malformed numbers stay as written.
+    {"&#256;&#x20AC;&#0;", "&#256;&#x20AC;&#0;"},
+    {"&#;&#x;&#12a;&#-1;", "&#;&#x;&#12a;&#-1;"},
+    {"&#99999999999999999999;", "&#99999999999999999999;"},
+    // A '&' that does not start a name is plain text up to the next ';' and beyond.
+    {"Fish & Chips; fresh", "Fish & Chips; fresh"},
+    {"a&b c;d", "a&b c;d"},
+    {"&&lt;", "&<"},
     {"&foo;", "&"},
     {"&;", "&"},
     {"AT&T", "AT&T"},
@@ -231,6 +240,7 @@ TEST(DecodeXMLEntities, WideVersionDecodesTheSameWay)
             << "text: \"" << c.text << '"';
     }
     EXPECT_EQ(DecodeXMLEntitiesW(L"\x20AC&gt;\x20AC"), L"\x20AC>\x20AC");
+    EXPECT_EQ(DecodeXMLEntitiesW(L"&#x20AC;&#233;"), L"&#x20AC;\xE9");
 }
 
 TEST(FindNoCase, FindsFirstCaseInsensitiveOccurrence)

@@ -411,6 +411,11 @@ TEST_F(ResourceManifestTest, AnErrorStopsTheParseWithItsTextLineAndFile)
          "Invalid animation type.", 3, 1},
         {"<ResourceManifest>\n<Resources id=\"a\">\n<Image path=\"a.png\" anim=\"\"/>\n", "Invalid animation type.", 3,
          1},
+        // A frame per cel: a grid of billions of cels is refused before any frame is made.
+        {"<ResourceManifest>\n<Resources id=\"a\">\n<Image path=\"a.png\" rows=\"2000000000\" anim=\"pingpong\"/>\n",
+         "Too many cels: rows and cols may be at most 16384 each.", 3, 1},
+        {"<ResourceManifest>\n<Resources id=\"a\">\n<Image path=\"a.png\" cols=\"16385\"/>\n",
+         "Too many cels: rows and cols may be at most 16384 each.", 3, 1},
         {"<ResourceManifest>\n<Resources id=\"a\">\n<Font path=\"!sys:DejaVu Sans\"/>\n", "SysFont needs point size", 3,
          1},
         {"<ResourceManifest>\n<Resources id=\"a\">\n<Font path=\"!sys:DejaVu Sans\" size=\"0\"/>\n",
