@@ -153,18 +153,17 @@ private:
             code = mPrefix[code];
         }
         mFirst = mSuffix[code];
-        if (mAvailable >= kMaxCodes) {
-            mFinished = true;
-            mStackSize = 0;
-            return false;
-        }
         Push(static_cast<uint8_t>(mFirst));
-        mPrefix[mAvailable] = static_cast<uint16_t>(mPrevious);
-        mSuffix[mAvailable] = static_cast<uint8_t>(mFirst);
-        ++mAvailable;
-        if ((mAvailable & mCodeMask) == 0 && mAvailable < kMaxCodes) {
-            ++mCodeSize;
-            mCodeMask += mAvailable;
+        // A full table stays as it is until the next clear code: encoders may go on sending
+        // 12-bit codes of the entries they have (a deferred clear).
+        if (mAvailable < kMaxCodes) {
+            mPrefix[mAvailable] = static_cast<uint16_t>(mPrevious);
+            mSuffix[mAvailable] = static_cast<uint8_t>(mFirst);
+            ++mAvailable;
+            if ((mAvailable & mCodeMask) == 0 && mAvailable < kMaxCodes) {
+                ++mCodeSize;
+                mCodeMask += mAvailable;
+            }
         }
         mPrevious = incoming;
         return true;
@@ -252,7 +251,8 @@ private:
     int mRow = 0;
 };
 
-std::unique_ptr<Image> ReadImage(Zest::PakFileHandle* file, const ColorTable& globalTable, const int transparentIndex)
+std::unique_ptr<Image> ReadImage(const std::string& fileName, Zest::PakFileHandle* file, const ColorTable& globalTable,
+                                 const int transparentIndex)
 {
     uint8_t descriptor[9];
     if (Zest::PakFRead(descriptor, 9, 1, file) != 1)
@@ -263,7 +263,8 @@ std::unique_ptr<Image> ReadImage(Zest::PakFileHandle* file, const ColorTable& gl
         return nullptr;
     const ColorTable& table = (flags & 0x80) != 0 ? localTable : globalTable;
 
-    std::unique_ptr<Image> image = CreateImage(ReadLittleEndian16(descriptor + 4), ReadLittleEndian16(descriptor + 6));
+    std::unique_ptr<Image> image =
+        CreateImageFor(fileName, ReadLittleEndian16(descriptor + 4), ReadLittleEndian16(descriptor + 6));
     uint8_t minCodeSize = 0;
     if (image == nullptr || Zest::PakFRead(&minCodeSize, 1, 1, file) != 1 || minCodeSize < kMinCodeSizeLow ||
         minCodeSize > kMinCodeSizeHigh)
@@ -310,7 +311,7 @@ Image* GetGIFImage(const std::string& fileName)
         if (byte == '!' && !ReadExtension(file.get(), &transparentIndex))
             return nullptr;
         if (byte == ',')
-            return ReadImage(file.get(), globalTable, transparentIndex).release();
+            return ReadImage(fileName, file.get(), globalTable, transparentIndex).release();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "framework/resources/ImageLib.h"
 
+#include "framework/app/common/Debug.h"
 #include "framework/resources/PakFile.h"
 
 #include <cstddef>
@@ -64,6 +65,12 @@ Image* FindAlphaImage(const std::string& fileName)
     return FindImage(fileName + "_");
 }
 
+bool FitsPixelLimit(const int64_t width, const int64_t height)
+{
+    return width > 0 && height > 0 && width <= kMaxImagePixels && height <= kMaxImagePixels &&
+           width * height <= kMaxImagePixels;
+}
+
 size_t PixelCount(const Image& image)
 {
     return static_cast<size_t>(image.mWidth) * static_cast<size_t>(image.mHeight);
@@ -85,8 +92,7 @@ uint32_t* Image::ReleaseBits()
 
 std::unique_ptr<Image> CreateImage(const int64_t width, const int64_t height, const InitialPixels initialPixels)
 {
-    if (width <= 0 || height <= 0 || width > kMaxImagePixels || height > kMaxImagePixels ||
-        width * height > kMaxImagePixels)
+    if (!FitsPixelLimit(width, height))
         return nullptr;
     // The word past the last pixel is the taker's (see ReleaseBits).
     const size_t count = static_cast<size_t>(width * height) + 1;
@@ -99,6 +105,33 @@ std::unique_ptr<Image> CreateImage(const int64_t width, const int64_t height, co
     image->mHeight = static_cast<int32_t>(height);
     image->mBits = bits;
     return image;
+}
+
+bool CheckImageSize(const std::string& fileName, const int64_t width, const int64_t height)
+{
+    if (FitsPixelLimit(width, height))
+        return true;
+    Zest::OutputDebug("Image file %s: %lld x %lld pixels is empty or more than the %lld pixels a picture may have\n",
+                      fileName.c_str(), static_cast<long long>(width), static_cast<long long>(height),
+                      static_cast<long long>(kMaxImagePixels));
+    return false;
+}
+
+std::unique_ptr<Image> CreateImageFor(const std::string& fileName, const int64_t width, const int64_t height,
+                                      const InitialPixels initialPixels)
+{
+    if (!CheckImageSize(fileName, width, height))
+        return nullptr;
+    std::unique_ptr<Image> image = CreateImage(width, height, initialPixels);
+    if (image == nullptr)
+        RefuseImage(fileName, "out of memory for the picture");
+    return image;
+}
+
+Image* RefuseImage(const std::string& fileName, const char* reason)
+{
+    Zest::OutputDebug("Image file %s: %s\n", fileName.c_str(), reason);
+    return nullptr;
 }
 
 void PakFileCloser::operator()(Zest::PakFileHandle* file) const

@@ -38,9 +38,11 @@ public:
     uint32_t* mBits = nullptr;
 };
 
-// The most pixels a picture may have; a file claiming more is refused before anything is
-// allocated for it.
-constexpr int64_t kMaxImagePixels = int64_t{16384} * 16384;
+// The most pixels a picture may have (256 MiB of them, more than any picture the program
+// shows); a file claiming more is refused before anything is allocated for it. A short file
+// may declare the largest picture and leave most of it to be filled, so the bound also
+// caps what such a file costs.
+constexpr int64_t kMaxImagePixels = int64_t{8192} * 8192;
 
 // What a new picture holds before anyone draws in it. A reader that writes every pixel
 // asks for undefined pixels and saves clearing memory it is about to overwrite.
@@ -51,6 +53,14 @@ enum class InitialPixels { kTransparent, kUndefined };
 // memory runs out.
 std::unique_ptr<Image> CreateImage(int64_t width, int64_t height,
                                    InitialPixels initialPixels = InitialPixels::kTransparent);
+
+// For the readers: whether a picture of the file `fileName` may have this size, saying in
+// the debug output why not; CreateImage for it, saying why when no picture is made; and
+// saying why the file is refused, returning null.
+bool CheckImageSize(const std::string& fileName, int64_t width, int64_t height);
+std::unique_ptr<Image> CreateImageFor(const std::string& fileName, int64_t width, int64_t height,
+                                      InitialPixels initialPixels = InitialPixels::kTransparent);
+Image* RefuseImage(const std::string& fileName, const char* reason);
 
 // Closes a pak file when the reader leaves, on every path.
 struct PakFileCloser {

@@ -141,7 +141,7 @@ Image* GetJPEG2000Image(const std::string& fileName)
         return nullptr;
 
     // CreateImage caps the pixel count, so the byte counts below fit an int.
-    std::unique_ptr<Image> image = CreateImage(width, height);
+    std::unique_ptr<Image> image = CreateImageFor(fileName, width, height);
     if (image == nullptr)
         return nullptr;
     unsigned char* buffer = reinterpret_cast<unsigned char*>(image->mBits);

@@ -4,8 +4,10 @@
 // which the jump never crosses.
 
 #include "framework/resources/ImageLib.h"
+#include "framework/app/common/Assert.h"
 #include "framework/resources/PakFile.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <csetjmp>
@@ -32,6 +34,9 @@ struct PakJpegSource {
     JOCTET* mBuffer;
     bool mStartOfFile;
 };
+
+// The colour libjpeg gives a block it has no data for: every coefficient 0 is mid-grey.
+constexpr uint32_t kMissingBlockPixel = 0xFF808080;
 
 struct FileCloser {
     void operator()(FILE* file) const { std::fclose(file); }
@@ -115,9 +120,85 @@ void PakJpegSetSource(j_decompress_ptr info, Zest::PakFileHandle* file)
 
 namespace {
 
+// Where the data of a file of one Huffman-coded scan really ends. libjpeg reads up to 64
+// bits ahead, so it meets the marker after the data (or the end-of-image marker the source
+// puts at the end of the file) while the last bits, which can hold many block rows of a
+// flat picture, are still to be decoded. It warns once a block needs bits it does not
+// have, and from then on makes every block mid-grey until a restart marker lets it resume.
+// Without restart markers nothing resumes it, and nothing does at a marker other than a
+// restart marker or one before the frame markers (those it skips when looking for the next
+// restart marker): there the data has ended. The rows of the block row then being decoded
+// and of the next one may still blend with real samples (chroma is smoothed across block
+// rows), the rows after cannot; those are filled instead of decoded, so that a short file
+// declaring a huge picture costs no more than its data.
+class MissingDataTracker {
+public:
+    // Listens to the messages of `info` from here on; made once the decompression started.
+    explicit MissingDataTracker(j_decompress_ptr info)
+        : mInfo(info)
+        , mRowsPerBlockRow(static_cast<JDIMENSION>(info->max_v_samp_factor * info->min_DCT_scaled_size))
+        , mEmitMessage(info->err->emit_message)
+    {
+        if (jpeg_has_multiple_scans(info) || info->arith_code)
+            return;
+        info->client_data = this;
+        info->err->emit_message = EmitMessage;
+    }
+
+    // Whether the rows from the next one down are only what libjpeg makes of missing data;
+    // asked after each row read.
+    bool OnlyMissingDataLeft() const
+    {
+        return mDataEnded && mInfo->output_scanline >= (mEndBlockRow + 2) * mRowsPerBlockRow;
+    }
+
+private:
+    // libjpeg's recovery action at an unexpected marker in place of a restart marker that
+    // drops the marker and goes on decoding.
+    static constexpr int kResumeAction = 1;
+    static constexpr int kFirstFrameMarker = 0xC0;
+
+    static void EmitMessage(const j_common_ptr info, const int level)
+    {
+        auto* const tracker = static_cast<MissingDataTracker*>(info->client_data);
+        ZEST_ASSERT(tracker != nullptr && reinterpret_cast<j_common_ptr>(tracker->mInfo) == info);
+        tracker->mEmitMessage(info, level);
+        tracker->OnMessage(*info->err);
+    }
+
+    void OnMessage(const jpeg_error_mgr& message)
+    {
+        const int code = message.msg_code;
+        if (code == JWRN_HIT_MARKER)
+            mShortOfData = true;
+        else if (code == JTRC_RST || (code == JTRC_RECOVERY_ACTION && message.msg_parm.i[1] == kResumeAction))
+            mShortOfData = false;
+        if (mShortOfData && !mDataEnded && StuckAtMarker()) {
+            mDataEnded = true;
+            mEndBlockRow = mInfo->input_iMCU_row;
+        }
+    }
+
+    // Whether no restart marker can take the decoder past the marker it has met.
+    bool StuckAtMarker() const
+    {
+        const int marker = mInfo->unread_marker;
+        const bool restartMarker = marker >= JPEG_RST0 && marker <= JPEG_RST0 + 7;
+        return mInfo->restart_interval == 0 || (marker >= kFirstFrameMarker && !restartMarker);
+    }
+
+    const j_decompress_ptr mInfo;
+    const JDIMENSION mRowsPerBlockRow;
+    void (*const mEmitMessage)(j_common_ptr, int);
+    // libjpeg has warned that it has no bits for a block, and has not resumed since.
+    bool mShortOfData = false;
+    bool mDataEnded = false;
+    JDIMENSION mEndBlockRow = 0;
+};
+
 // Decodes greyscale and three-component (YCbCr or RGB) files; others, whose samples are
 // not R, G, B, are refused. The picture is made as soon as the size is known.
-bool DecodeJpeg(Zest::PakFileHandle* file, std::unique_ptr<Image>& image)
+bool DecodeJpeg(const std::string& fileName, Zest::PakFileHandle* file, std::unique_ptr<Image>& image)
 {
     jpeg_decompress_struct info;
     JpegErrorManager error;
@@ -131,12 +212,12 @@ bool DecodeJpeg(Zest::PakFileHandle* file, std::unique_ptr<Image>& image)
     PakJpegSetSource(&info, file);
     jpeg_read_header(&info, TRUE);
     if ((info.out_color_space != JCS_GRAYSCALE && info.out_color_space != JCS_RGB) ||
-        int64_t{info.image_width} * info.image_height > kMaxImagePixels) {
+        !CheckImageSize(fileName, info.image_width, info.image_height)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
     jpeg_start_decompress(&info);
-    image = CreateImage(info.output_width, info.output_height, InitialPixels::kUndefined);
+    image = CreateImageFor(fileName, info.output_width, info.output_height, InitialPixels::kUndefined);
     if (image == nullptr) {
         jpeg_destroy_decompress(&info);
         return false;
@@ -145,8 +226,14 @@ bool DecodeJpeg(Zest::PakFileHandle* file, std::unique_ptr<Image>& image)
     const bool grey = info.output_components == 1;
     const JSAMPARRAY line = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
                                                       info.output_width * info.output_components, 1);
+    MissingDataTracker missingData(&info);
     while (info.output_scanline < info.output_height) {
         uint32_t* const row = image->mBits + size_t{info.output_scanline} * info.output_width;
+        if (missingData.OnlyMissingDataLeft()) {
+            std::fill(row, image->mBits + size_t{info.output_height} * info.output_width, kMissingBlockPixel);
+            jpeg_destroy_decompress(&info);
+            return true;
+        }
         jpeg_read_scanlines(&info, line, 1);
         const JSAMPLE* sample = line[0];
         for (JDIMENSION x = 0; x < info.output_width; ++x, sample += info.output_components)
@@ -203,7 +290,7 @@ Image* GetJPEGImage(const std::string& fileName)
     if (file == nullptr)
         return nullptr;
     std::unique_ptr<Image> image;
-    if (!DecodeJpeg(file.get(), image))
+    if (!DecodeJpeg(fileName, file.get(), image))
         return nullptr;
     return image.release();
 }

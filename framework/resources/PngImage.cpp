@@ -42,16 +42,17 @@ using FilePtr = std::unique_ptr<FILE, FileCloser>;
 
 // Reads the header and sets up the transformations that turn every kind of PNG into
 // 8-bit B, G, R, A bytes per pixel; `passes` is the number of times the rows come, 7 for an
-// interlaced file. False on a libpng error or when the rows would not come out 4 bytes per
-// pixel.
-bool ReadPngHeader(png_structp png, png_infop info, png_uint_32* width, png_uint_32* height, int* passes)
+// interlaced file. False on a libpng error, a picture larger than the limit or when the rows
+// would not come out 4 bytes per pixel.
+bool ReadPngHeader(const std::string& fileName, png_structp png, png_infop info, png_uint_32* width,
+                   png_uint_32* height, int* passes)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_read_info(png, info);
     *width = png_get_image_width(png, info);
     *height = png_get_image_height(png, info);
-    if (*width == 0 || *height == 0 || int64_t{*width} * *height > kMaxImagePixels)
+    if (!CheckImageSize(fileName, *width, *height))
         return false;
 
     png_set_expand(png);
@@ -117,13 +118,17 @@ Image* GetPNGImage(const std::string& fileName)
     if (structs.mInfo == nullptr)
         return nullptr;
     png_set_read_fn(structs.mPng, file.get(), PngReadCallback);
+    // Only the image chunks and tRNS shape the pixels. Every other chunk is skipped unread,
+    // so that one declaring gigabytes of text costs nothing: libpng would warn about its
+    // size and then allocate it.
+    png_set_keep_unknown_chunks(structs.mPng, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
 
     png_uint_32 width = 0;
     png_uint_32 height = 0;
     int passes = 0;
-    if (!ReadPngHeader(structs.mPng, structs.mInfo, &width, &height, &passes))
+    if (!ReadPngHeader(fileName, structs.mPng, structs.mInfo, &width, &height, &passes))
         return nullptr;
-    std::unique_ptr<Image> image = CreateImage(width, height, InitialPixels::kUndefined);
+    std::unique_ptr<Image> image = CreateImageFor(fileName, width, height, InitialPixels::kUndefined);
     if (image == nullptr)
         return nullptr;
     if (!ReadPngRows(structs.mPng, image->mBits, width, height, passes))

@@ -20,6 +20,14 @@ namespace {
 
 constexpr int kVersion = 0x200000;
 constexpr int kMaxSide = 16384;
+// Four full components of the largest picture the image reader takes. Each sample costs
+// memory and decoding time whether or not the stream carries data for it, so a stream of a
+// few hundred bytes declaring dozens of large components is refused from its header.
+constexpr int64_t kMaxSamples = int64_t{4} * 8192 * 8192;
+// A tile every 128 x 128 pixels of the largest picture. The library sets up every tile while
+// it reads the header, so a few bytes declaring tens of thousands of tiles would cost
+// seconds before any other check.
+constexpr int64_t kMaxTiles = int64_t{kMaxSide / 128} * (kMaxSide / 128);
 
 enum Error : int {
     kNoError = 0,
@@ -186,6 +194,65 @@ std::optional<OPJ_CODEC_FORMAT> SniffFormat(const unsigned char* bytes, const in
     return std::nullopt;
 }
 
+uint32_t ReadBigEndian32(const unsigned char* bytes)
+{
+    return uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | bytes[3];
+}
+
+// Where the codestream starts: at 0, or in a JP2 file after the header of its codestream
+// box, found by walking the boxes before it. Null when the boxes cannot be followed.
+std::optional<int64_t> FindCodestream(Decoder& decoder, const OPJ_CODEC_FORMAT format)
+{
+    if (format == OPJ_CODEC_J2K)
+        return 0;
+    constexpr uint32_t kCodestreamBox = 0x6A703263; // "jp2c"
+    constexpr int kMostBoxes = 64;
+    int64_t position = 0;
+    for (int box = 0; box < kMostBoxes; ++box) {
+        unsigned char header[16];
+        if (!SeekTo(decoder, position) || ReadFully(decoder, header, 8) != 8)
+            return std::nullopt;
+        if (ReadBigEndian32(header + 4) == kCodestreamBox)
+            return position + (ReadBigEndian32(header) == 1 ? 16 : 8);
+        int64_t length = ReadBigEndian32(header);
+        if (length == 1) {
+            if (ReadFully(decoder, header + 8, 8) != 8)
+                return std::nullopt;
+            length = int64_t{ReadBigEndian32(header + 8)} << 32 | ReadBigEndian32(header + 12);
+        }
+        // Positions past INT_MAX cannot be read anyway; refusing them first keeps the sum
+        // from overflowing on an extended length near 2^63.
+        if (length < 8 || length > INT_MAX - position)
+            return std::nullopt;
+        position += length;
+    }
+    return std::nullopt;
+}
+
+// Refuses a picture whose SIZ marker declares more than kMaxTiles tiles. A stream whose SIZ
+// marker is not found here is left to the library to judge.
+int CheckTileCount(Decoder& decoder, const OPJ_CODEC_FORMAT format)
+{
+    constexpr size_t kSizFields = 8; // SOC, SIZ, Lsiz, Rsiz
+    unsigned char siz[kSizFields + 32];
+    const std::optional<int64_t> start = FindCodestream(decoder, format);
+    if (!start || !SeekTo(decoder, *start) || ReadFully(decoder, siz, sizeof siz) != static_cast<int>(sizeof siz)
+        || siz[0] != 0xFF || siz[1] != 0x4F || siz[2] != 0xFF || siz[3] != 0x51)
+        return kNoError;
+    const int64_t width = ReadBigEndian32(siz + kSizFields);
+    const int64_t height = ReadBigEndian32(siz + kSizFields + 4);
+    const int64_t tileWidth = ReadBigEndian32(siz + kSizFields + 16);
+    const int64_t tileHeight = ReadBigEndian32(siz + kSizFields + 20);
+    const int64_t tileX0 = ReadBigEndian32(siz + kSizFields + 24);
+    const int64_t tileY0 = ReadBigEndian32(siz + kSizFields + 28);
+    if (tileWidth == 0 || tileHeight == 0 || tileX0 > width || tileY0 > height)
+        return kNoError;
+    const int64_t tiles = (width - tileX0 + tileWidth - 1) / tileWidth * ((height - tileY0 + tileHeight - 1) / tileHeight);
+    if (tiles > kMaxTiles)
+        return Fail(kTooLarge, "more than " + std::to_string(kMaxTiles) + " tiles");
+    return kNoError;
+}
+
 void IgnoreMessage(const char*, void*) {}
 
 void KeepError(const char* message, void* data)
@@ -219,6 +286,8 @@ std::unique_ptr<Decoder> Open(void* user, const J2K_Callbacks* callbacks)
         Fail(kTooLarge, "the stream is longer than 2 GB");
         return nullptr;
     }
+    if (CheckTileCount(*decoder, *format) != kNoError)
+        return nullptr;
     if (!SeekTo(*decoder, 0)) {
         Fail(kReadFailed, "cannot seek to the start of the stream");
         return nullptr;
@@ -257,6 +326,20 @@ void* Register(std::unique_ptr<Decoder> decoder)
     return decoder.release();
 }
 
+// The samples of all components over the picture; a component sampled every dx columns
+// and dy rows has one sample for each such block the picture touches.
+int64_t SampleCount(const opj_image_t& image)
+{
+    int64_t count = 0;
+    for (uint32_t index = 0; index < image.numcomps; ++index) {
+        const opj_image_comp_t& component = image.comps[index];
+        const int64_t dx = std::max<uint32_t>(component.dx, 1);
+        const int64_t dy = std::max<uint32_t>(component.dy, 1);
+        count += ((int64_t{image.x1} + dx - 1) / dx - image.x0 / dx) * ((int64_t{image.y1} + dy - 1) / dy - image.y0 / dy);
+    }
+    return count;
+}
+
 int ReadHeader(Decoder& decoder)
 {
     if (decoder.mImage != nullptr)
@@ -270,6 +353,8 @@ int ReadHeader(Decoder& decoder)
         return Fail(kReadFailed, "the picture is empty");
     if (owned->x1 - owned->x0 > kMaxSide || owned->y1 - owned->y0 > kMaxSide)
         return Fail(kTooLarge, "more than 16384 pixels a side");
+    if (SampleCount(*owned) > kMaxSamples)
+        return Fail(kTooLarge, "more than " + std::to_string(kMaxSamples) + " samples in all components");
     decoder.mImage = std::move(owned);
     return kNoError;
 }

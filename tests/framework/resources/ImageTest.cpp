@@ -1,10 +1,12 @@
 #include "framework/resources/ImageLib.h"
 
+#include "platform/win32/DebugOutput.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -174,8 +176,19 @@ Pixels DecodeWithLibpng(const std::string& path)
 
 // ---- JPEG fixtures, written and decoded with libjpeg ----
 
+// How a fixture is coded, where it differs from libjpeg's defaults.
+struct JpegCoding {
+    bool mProgressive = false;
+    // Huffman tables made for the picture, with which a flat block takes 2 bits.
+    bool mOptimized = false;
+    // Colour kept at full resolution (4:4:4) instead of halved both ways.
+    bool mFullChroma = false;
+    // A restart marker after every this many block rows; 0 for none.
+    int mRestartRows = 0;
+};
+
 void WriteJpegFile(const std::string& path, const int width, const int height, const int components,
-                   const J_COLOR_SPACE space, const Bytes& samples, const bool progressive = false)
+                   const J_COLOR_SPACE space, const Bytes& samples, const JpegCoding& coding = {})
 {
     FILE* const file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
@@ -189,8 +202,12 @@ void WriteJpegFile(const std::string& path, const int width, const int height, c
     info.input_components = components;
     info.in_color_space = space;
     jpeg_set_defaults(&info);
-    if (progressive)
+    if (coding.mProgressive)
         jpeg_simple_progression(&info);
+    info.optimize_coding = coding.mOptimized;
+    if (coding.mFullChroma)
+        info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1;
+    info.restart_in_rows = coding.mRestartRows;
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
         JSAMPROW row = const_cast<JSAMPLE*>(samples.data() + info.next_scanline * width * components);
@@ -241,9 +258,12 @@ Bytes RampSamples(const int width, const int height, const int components)
 
 // ---- GIF fixtures, encoded here byte by byte ----
 
-// The LZW code stream of `indices`, in sub-blocks ending with the empty one. With
-// `clearWhenFull` false the table is left full without a clear code.
-Bytes LzwEncode(const Bytes& indices, const int minCodeSize, const bool clearWhenFull = true)
+// The LZW code stream of `indices`, in sub-blocks ending with the empty one. Once the code
+// table is full, `fullTableCodes` more codes are sent with the table as it is before the
+// clear code (a deferred clear); kNeverClear keeps the full table to the end.
+constexpr size_t kNeverClear = SIZE_MAX;
+
+Bytes LzwEncode(const Bytes& indices, const int minCodeSize, const size_t fullTableCodes = 0)
 {
     const int clear = 1 << minCodeSize;
     Bytes data;
@@ -257,6 +277,7 @@ Bytes LzwEncode(const Bytes& indices, const int minCodeSize, const bool clearWhe
     };
     std::map<std::pair<int, int>, int> table;
     int next = clear + 2;
+    size_t codesSinceFull = 0;
     // The decoder adds each entry one code later than the encoder, so the code size grows
     // once the entry just added no longer fits.
     const auto added = [&] {
@@ -276,8 +297,9 @@ Bytes LzwEncode(const Bytes& indices, const int minCodeSize, const bool clearWhe
             table[{current, indices[i]}] = next;
             added();
         }
-        if (next == 4096 && clearWhenFull) {
+        if (next == 4096 && codesSinceFull++ == fullTableCodes) {
             emit(clear);
+            codesSinceFull = 0;
             table.clear();
             codeSize = minCodeSize + 1;
             next = clear + 2;
@@ -348,7 +370,7 @@ Bytes GraphicControl(const int transparentIndex)
 }
 
 Bytes GifFile(const Pixels& globalTable, const Bytes& extensions, const GifPicture& picture,
-              const bool clearWhenFull = true)
+              const size_t fullTableCodes = 0)
 {
     Bytes out = GifHeader(globalTable);
     out.insert(out.end(), extensions.begin(), extensions.end());
@@ -360,7 +382,7 @@ Bytes GifFile(const Pixels& globalTable, const Bytes& extensions, const GifPictu
     out.push_back(ColorTableFlags(picture.mLocalTable) | (picture.mInterlaced ? 0x40 : 0));
     AppendColorTable(out, picture.mLocalTable);
     out.push_back(static_cast<uint8_t>(picture.mMinCodeSize));
-    const Bytes data = LzwEncode(picture.mIndices, picture.mMinCodeSize, clearWhenFull);
+    const Bytes data = LzwEncode(picture.mIndices, picture.mMinCodeSize, fullTableCodes);
     out.insert(out.end(), data.begin(), data.end());
     out.push_back(';');
     return out;
@@ -378,17 +400,47 @@ Pixels Opaque(const Pixels& table, const Bytes& indices)
 
 // ---- TGA fixtures ----
 
-Bytes TgaFile(const int width, const int height, const uint8_t bitsPerPixel, const uint8_t descriptor,
-              const Pixels& pixels)
+constexpr uint8_t kTgaTrueColor = 2;
+constexpr uint8_t kTgaRunLengthTrueColor = 10;
+
+// The 18-byte header and the ID field, without a colour map.
+Bytes TgaHeader(const uint8_t type, const std::string& id, const int width, const int height,
+                const uint8_t bitsPerPixel = 32, const uint8_t descriptor = 0x28)
 {
-    Bytes out = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    Bytes out = {static_cast<uint8_t>(id.size()), 0, type, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     AppendLe16(out, width);
     AppendLe16(out, height);
     out.insert(out.end(), {bitsPerPixel, descriptor});
+    out.insert(out.end(), id.begin(), id.end());
+    return out;
+}
+
+void AppendTgaPixels(Bytes& out, const Pixels& pixels)
+{
     for (const uint32_t pixel : pixels)
         out.insert(out.end(), {static_cast<uint8_t>(pixel), static_cast<uint8_t>(pixel >> 8),
                                static_cast<uint8_t>(pixel >> 16), static_cast<uint8_t>(pixel >> 24)});
+}
+
+Bytes TgaFile(const int width, const int height, const uint8_t bitsPerPixel, const uint8_t descriptor,
+              const Pixels& pixels)
+{
+    Bytes out = TgaHeader(kTgaTrueColor, "", width, height, bitsPerPixel, descriptor);
+    AppendTgaPixels(out, pixels);
     return out;
+}
+
+// A run-length packet: `count` copies of one pixel, or `count` pixels as they are.
+void AppendTgaRun(Bytes& out, const int count, const uint32_t pixel)
+{
+    out.push_back(static_cast<uint8_t>(0x80 | (count - 1)));
+    AppendTgaPixels(out, {pixel});
+}
+
+void AppendTgaRaw(Bytes& out, const Pixels& pixels)
+{
+    out.push_back(static_cast<uint8_t>(pixels.size() - 1));
+    AppendTgaPixels(out, pixels);
 }
 
 const Pixels kTgaPixels = {0x80112233, 0xFF445566, 0x00778899, 0x01AABBCC, 0xFEDDEEFF, 0x7F000000};
@@ -467,7 +519,8 @@ TEST_F(JpegTest, DecodesLikeLibjpeg)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mName);
         const std::string path = Path(std::string(c.mName) + ".jpg");
-        WriteJpegFile(path, 37, 21, c.mComponents, c.mSpace, RampSamples(37, 21, c.mComponents), c.mProgressive);
+        WriteJpegFile(path, 37, 21, c.mComponents, c.mSpace, RampSamples(37, 21, c.mComponents),
+                      {.mProgressive = c.mProgressive});
         const ImagePtr image(ImageLib::GetJPEGImage(path));
         ASSERT_NE(image, nullptr);
         EXPECT_EQ(image->GetWidth(), 37);
@@ -503,14 +556,96 @@ TEST_F(JpegTest, CmykAndEmptyFilesAreRefusedAndShortFilesDecodeToFullSize)
     EXPECT_EQ(ImageLib::GetJPEGImage(Path("empty.jpg")), nullptr);
     EXPECT_EQ(ImageLib::GetJPEGImage(Path("missing.jpg")), nullptr);
 
-    WriteJpegFile(Path("full.jpg"), 64, 64, 3, JCS_RGB, RampSamples(64, 64, 3));
-    Bytes bytes = ReadFile(Path("full.jpg"));
-    bytes.resize(bytes.size() * 2 / 3);
-    WriteFile(Path("short.jpg"), bytes);
-    const ImagePtr image(ImageLib::GetJPEGImage(Path("short.jpg")));
-    ASSERT_NE(image, nullptr);
-    EXPECT_EQ(image->GetWidth(), 64);
-    EXPECT_EQ(image->GetHeight(), 64);
+    // The rows past the end of the data are what libjpeg makes of it, though the reader
+    // fills those it knows to be mid-grey without decoding them. With restart markers,
+    // libjpeg finds its way back into the data after some markers.
+    const struct {
+        const char* mName;
+        int mComponents;
+        J_COLOR_SPACE mSpace;
+        JpegCoding mCoding;
+    } kinds[] = {
+        {"colour", 3, JCS_RGB, {}},
+        {"grey", 1, JCS_GRAYSCALE, {}},
+        {"progressive", 3, JCS_RGB, {.mProgressive = true}},
+        {"restarts", 3, JCS_RGB, {.mRestartRows = 1}},
+    };
+    // The data ends with the file, or at a marker with more of the data after it.
+    const struct {
+        const char* mName;
+        Bytes mMarker;
+    } cuts[] = {{"cut short", {}}, {"cut by an end marker", {0xFF, 0xD9}}, {"cut by a reserved marker", {0xFF, 0x01}}};
+    for (const auto& kind : kinds) {
+        WriteJpegFile(Path("full.jpg"), 64, 256, kind.mComponents, kind.mSpace,
+                      RampSamples(64, 256, kind.mComponents), kind.mCoding);
+        const Bytes full = ReadFile(Path("full.jpg"));
+        for (const auto& cut : cuts) {
+            SCOPED_TRACE(std::string(kind.mName) + " " + cut.mName);
+            Bytes bytes(full.begin(), full.begin() + full.size() / 3);
+            if (!cut.mMarker.empty()) {
+                bytes.insert(bytes.end(), cut.mMarker.begin(), cut.mMarker.end());
+                bytes.insert(bytes.end(), full.begin() + full.size() / 2, full.end());
+            }
+            WriteFile(Path("short.jpg"), bytes);
+            const ImagePtr image(ImageLib::GetJPEGImage(Path("short.jpg")));
+            ASSERT_NE(image, nullptr);
+            EXPECT_EQ(image->GetWidth(), 64);
+            EXPECT_EQ(image->GetHeight(), 256);
+            EXPECT_EQ(PixelsOf(*image), DecodeWithLibjpeg(Path("short.jpg")));
+        }
+    }
+}
+
+// In a narrow flat picture coded with its own tables a block takes 2 bits, so the last few
+// bytes of the data hold many block rows, which libjpeg reads together with the marker after
+// them. Those rows are still decoded, and so is the data after a restart marker that ends a
+// segment with no data at all.
+TEST_F(JpegTest, NarrowFlatPicturesDecodeEveryRowThereIsDataFor)
+{
+    enum class Edit { kNone, kDropEndMarker, kEmptySecondRestartSegment };
+    const JpegCoding flat{.mOptimized = true, .mFullChroma = true};
+    const JpegCoding flatWithRestarts{.mOptimized = true, .mFullChroma = true, .mRestartRows = 1};
+    const Bytes colour = {200, 60, 110};
+    const struct {
+        const char* mName;
+        int mWidth;
+        int mHeight;
+        Bytes mSample; // one value per component
+        JpegCoding mCoding;
+        Edit mEdit;
+    } cases[] = {
+        {"grey", 8, 256, {200}, flat, Edit::kNone},
+        {"colour", 16, 512, colour, flat, Edit::kNone},
+        {"colour without its end marker", 16, 512, colour, flat, Edit::kDropEndMarker},
+        {"colour with an empty restart segment", 16, 512, colour, flatWithRestarts, Edit::kEmptySecondRestartSegment},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        Bytes samples;
+        for (int i = 0; i < c.mWidth * c.mHeight; ++i)
+            samples.insert(samples.end(), c.mSample.begin(), c.mSample.end());
+        const int components = static_cast<int>(c.mSample.size());
+        WriteJpegFile(Path("flat.jpg"), c.mWidth, c.mHeight, components, components == 1 ? JCS_GRAYSCALE : JCS_RGB,
+                      samples, c.mCoding);
+        Bytes bytes = ReadFile(Path("flat.jpg"));
+        if (c.mEdit == Edit::kDropEndMarker) {
+            bytes.resize(bytes.size() - 2);
+        } else if (c.mEdit == Edit::kEmptySecondRestartSegment) {
+            const uint8_t firstRestart[] = {0xFF, 0xD0};
+            const uint8_t secondRestart[] = {0xFF, 0xD1};
+            const auto first = std::search(bytes.begin(), bytes.end(), std::begin(firstRestart), std::end(firstRestart));
+            const auto second = std::search(first, bytes.end(), std::begin(secondRestart), std::end(secondRestart));
+            ASSERT_NE(second, bytes.end());
+            bytes.erase(first + 2, second);
+        }
+        WriteFile(Path("flat.jpg"), bytes);
+
+        const Pixels expected = DecodeWithLibjpeg(Path("flat.jpg"));
+        ASSERT_NE(expected.back(), 0xFF808080u) << "the fixture has data to its last row";
+        const ImagePtr image(ImageLib::GetJPEGImage(Path("flat.jpg")));
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(PixelsOf(*image), expected);
+    }
 }
 
 // ==== GIF ====
@@ -665,26 +800,30 @@ TEST_F(GifTest, WidthAbove32767IsUnsigned)
     EXPECT_EQ(PixelsOf(*image), Opaque(kGifTable, picture.mIndices));
 }
 
-TEST_F(GifTest, FullCodeTableWithoutClearStopsDecodingAndKeepsThePicture)
+TEST_F(GifTest, FullCodeTableIsKeptUntilTheNextClearCode)
 {
-    GifPicture picture{64, 80};
-    picture.mMinCodeSize = 8;
-    Pixels table(256);
-    for (uint32_t i = 0; i < 256; ++i)
-        table[i] = i * 0x010203;
+    // Sixteen colours in runs of one to four pixels: the table fills about halfway through,
+    // and its entries stand for strings of several pixels.
+    constexpr size_t kPixels = 200 * 160;
+    GifPicture picture{200, 160};
+    picture.mMinCodeSize = 4;
+    Pixels table(16);
+    for (uint32_t i = 0; i < 16; ++i)
+        table[i] = i * 0x0F0D0B;
     uint32_t seed = 12345;
-    for (int i = 0; i < 64 * 80; ++i) {
+    while (picture.mIndices.size() < kPixels) {
         seed = seed * 1103515245 + 12345;
-        picture.mIndices.push_back(static_cast<uint8_t>(seed >> 16));
+        const size_t run = std::min<size_t>((seed >> 30) + 1, kPixels - picture.mIndices.size());
+        picture.mIndices.insert(picture.mIndices.end(), run, static_cast<uint8_t>(seed >> 16 & 15));
     }
-    WriteFile(Path("full.gif"), GifFile(table, {}, picture, false));
-    const ImagePtr image(ImageLib::GetGIFImage(Path("full.gif")));
-    ASSERT_NE(image, nullptr);
-    const Pixels pixels = PixelsOf(*image);
     const Pixels expected = Opaque(table, picture.mIndices);
-    EXPECT_EQ(pixels[0], expected[0]);
-    EXPECT_EQ(pixels[3000], expected[3000]);
-    EXPECT_EQ(pixels.back(), 0u);
+    for (const size_t fullTableCodes : {size_t{0}, size_t{300}, kNeverClear}) {
+        SCOPED_TRACE(fullTableCodes);
+        WriteFile(Path("full.gif"), GifFile(table, {}, picture, fullTableCodes));
+        const ImagePtr image(ImageLib::GetGIFImage(Path("full.gif")));
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(PixelsOf(*image), expected);
+    }
 }
 
 TEST_F(GifTest, RandomCodeStreamsGiveFullPicturesOfTableColors)
@@ -714,14 +853,59 @@ TEST_F(GifTest, RandomCodeStreamsGiveFullPicturesOfTableColors)
 
 // ==== TGA ====
 
-TEST_F(TgaTest, ReadsTopDown32BitPixels)
+TEST_F(TgaTest, ReadsTopDown32BitPixelsRawAndRunLength)
 {
-    WriteFile(Path("pic.tga"), TgaFile(3, 2, 32, 0x28, kTgaPixels));
-    const ImagePtr image(ImageLib::GetTGAImage(Path("pic.tga")));
-    ASSERT_NE(image, nullptr);
-    EXPECT_EQ(image->GetWidth(), 3);
-    EXPECT_EQ(image->GetHeight(), 2);
-    EXPECT_EQ(PixelsOf(*image), kTgaPixels);
+    Bytes withId = TgaHeader(kTgaTrueColor, "made by hand", 3, 2);
+    AppendTgaPixels(withId, kTgaPixels);
+
+    // A colour map of two 24-bit entries, which true-colour pixels do not use.
+    Bytes withColorMap = TgaHeader(kTgaTrueColor, "id", 3, 2);
+    withColorMap[1] = 1;
+    withColorMap[5] = 2;
+    withColorMap[7] = 24;
+    withColorMap.insert(withColorMap.end(), {1, 2, 3, 4, 5, 6});
+    AppendTgaPixels(withColorMap, kTgaPixels);
+
+    // 4 x 3: a run of six ends inside row 1, three raw pixels end inside row 2.
+    Bytes crossing = TgaHeader(kTgaRunLengthTrueColor, "rle", 4, 3);
+    AppendTgaRun(crossing, 6, kTgaPixels[0]);
+    AppendTgaRaw(crossing, {kTgaPixels[1], kTgaPixels[2], kTgaPixels[3]});
+    AppendTgaRun(crossing, 2, kTgaPixels[4]);
+    AppendTgaRaw(crossing, {kTgaPixels[5]});
+    Pixels crossingPixels(6, kTgaPixels[0]);
+    crossingPixels.insert(crossingPixels.end(),
+                          {kTgaPixels[1], kTgaPixels[2], kTgaPixels[3], kTgaPixels[4], kTgaPixels[4], kTgaPixels[5]});
+
+    // The longest packets: a run of 128 and 128 raw pixels.
+    Pixels longest(256, kTgaPixels[1]);
+    for (size_t i = 128; i < 256; ++i)
+        longest[i] = static_cast<uint32_t>(i * 0x01030507);
+    Bytes longestPackets = TgaHeader(kTgaRunLengthTrueColor, "", 128, 2);
+    AppendTgaRun(longestPackets, 128, kTgaPixels[1]);
+    AppendTgaRaw(longestPackets, Pixels(longest.begin() + 128, longest.end()));
+
+    const struct {
+        const char* mName;
+        Bytes mFile;
+        int mWidth;
+        int mHeight;
+        Pixels mPixels;
+    } cases[] = {
+        {"raw", TgaFile(3, 2, 32, 0x28, kTgaPixels), 3, 2, kTgaPixels},
+        {"raw after an ID field", withId, 3, 2, kTgaPixels},
+        {"raw after a colour map", withColorMap, 3, 2, kTgaPixels},
+        {"packets crossing rows", crossing, 4, 3, crossingPixels},
+        {"longest packets", longestPackets, 128, 2, longest},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        WriteFile(Path("pic.tga"), c.mFile);
+        const ImagePtr image(ImageLib::GetTGAImage(Path("pic.tga")));
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->GetWidth(), c.mWidth);
+        EXPECT_EQ(image->GetHeight(), c.mHeight);
+        EXPECT_EQ(PixelsOf(*image), c.mPixels);
+    }
 }
 
 TEST_F(TgaTest, OtherLayoutsAndShortFilesAreRefused)
@@ -729,12 +913,38 @@ TEST_F(TgaTest, OtherLayoutsAndShortFilesAreRefused)
     Bytes shortPixels = TgaFile(3, 2, 32, 0x28, kTgaPixels);
     shortPixels.pop_back();
     const Bytes shortHeader(shortPixels.begin(), shortPixels.begin() + 17);
+    const auto withType = [](const uint8_t type) {
+        Bytes file = TgaFile(3, 2, 32, 0x28, kTgaPixels);
+        file[2] = type;
+        return file;
+    };
+    Bytes unknownColorMap = TgaFile(3, 2, 32, 0x28, kTgaPixels);
+    unknownColorMap[1] = 2;
+    Bytes idPastTheEnd = TgaFile(1, 1, 32, 0x28, {kTgaPixels[0]});
+    idPastTheEnd[0] = 200;
+    Bytes runPastTheEnd = TgaHeader(kTgaRunLengthTrueColor, "", 3, 2);
+    AppendTgaRun(runPastTheEnd, 5, kTgaPixels[0]);
+    AppendTgaRun(runPastTheEnd, 2, kTgaPixels[1]);
+    Bytes runCutShort = TgaHeader(kTgaRunLengthTrueColor, "", 3, 2);
+    AppendTgaRun(runCutShort, 4, kTgaPixels[0]);
+    AppendTgaRaw(runCutShort, {kTgaPixels[1], kTgaPixels[2]});
+    runCutShort.pop_back();
     const std::pair<const char*, Bytes> files[] = {
         {"24 bits", TgaFile(3, 2, 24, 0x28, kTgaPixels)},
         {"bottom up", TgaFile(3, 2, 32, 0x08, kTgaPixels)},
         {"zero width", TgaFile(0, 2, 32, 0x28, {})},
         {"short header", shortHeader},
         {"short pixels", shortPixels},
+        {"no picture", withType(0)},
+        {"colour-mapped", withType(1)},
+        {"grey", withType(3)},
+        {"run-length colour-mapped", withType(9)},
+        {"run-length grey", withType(11)},
+        {"unknown type", withType(32)},
+        {"unknown colour map type", unknownColorMap},
+        {"ID field past the end", idPastTheEnd},
+        {"run past the last pixel", runPastTheEnd},
+        {"run-length data cut short", runCutShort},
     };
     for (const auto& [name, bytes] : files) {
         SCOPED_TRACE(name);
@@ -808,6 +1018,47 @@ TEST_F(ImageTest, WritersFailWithoutFolderOrPicture)
     EXPECT_FALSE(ImageLib::WriteJPEGImage(Path("missing/out.jpg"), picture.get()));
     EXPECT_FALSE(ImageLib::WritePNGImage(Path("out.png"), nullptr));
     EXPECT_FALSE(ImageLib::WriteJPEGImage(Path("out.jpg"), nullptr));
+}
+
+std::string gDebugOutput;
+
+void CaptureDebugOutput(const char* text) { gDebugOutput += text; }
+
+TEST_F(ImageTest, ReadersRefusePicturesBeyondTheLimitWithAMessage)
+{
+    // Tiny files declaring 8193 x 8192 pixels, one row more than the limit allows.
+    GifPicture gif{8193, 8192};
+    gif.mIndices = {1};
+    Bytes tga = TgaHeader(kTgaRunLengthTrueColor, "", 8193, 8192);
+    AppendTgaRun(tga, 128, kTgaPixels[0]);
+    WriteJpegFile(Path("small.jpg"), 8, 8, 1, JCS_GRAYSCALE, RampSamples(8, 8, 1));
+    Bytes jpeg = ReadFile(Path("small.jpg"));
+    const uint8_t frameMarker[] = {0xFF, 0xC0};
+    const auto frame = std::search(jpeg.begin(), jpeg.end(), std::begin(frameMarker), std::end(frameMarker));
+    ASSERT_NE(frame, jpeg.end());
+    const uint8_t heightAndWidth[] = {0x20, 0x00, 0x20, 0x01}; // big-endian
+    std::copy(std::begin(heightAndWidth), std::end(heightAndWidth), frame + 5);
+
+    const struct {
+        const char* mName;
+        Bytes mFile;
+        Image* (*mReader)(const std::string&);
+    } cases[] = {
+        {"huge.gif", GifFile(kGifTable, {}, gif), ImageLib::GetGIFImage},
+        {"huge.tga", tga, ImageLib::GetTGAImage},
+        {"huge.jpg", jpeg, ImageLib::GetJPEGImage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        WriteFile(Path(c.mName), c.mFile);
+        gDebugOutput.clear();
+        Win32::SetDebugOutputSink(&CaptureDebugOutput);
+        const ImagePtr image(c.mReader(Path(c.mName)));
+        Win32::SetDebugOutputSink(&Win32::WriteDebugOutputToStderr);
+        EXPECT_EQ(image, nullptr);
+        EXPECT_NE(gDebugOutput.find(c.mName), std::string::npos) << gDebugOutput;
+        EXPECT_NE(gDebugOutput.find("8193 x 8192 pixels"), std::string::npos) << gDebugOutput;
+    }
 }
 
 TEST_F(ImageTest, CreateImageRefusesSizesOutsideTheLimit)

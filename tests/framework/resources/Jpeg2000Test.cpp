@@ -401,6 +401,24 @@ protected:
         return reinterpret_cast<Function>(Win32::GetProcAddress(mModule, name));
     }
 
+    struct PictureInfo {
+        int result = 0; // the error of the open or of reading the header, 0 when both worked
+        int width = 0;
+        int height = 0;
+        int components = 0;
+    };
+    // Opens the stream, reads its picture's header and closes it.
+    PictureInfo OpenAndGetInfo(void* stream, const J2K_Callbacks& callbacks) const
+    {
+        const auto getInfo = Bind<decltype(&J2K_GetInfo)>("_J2K_GetInfo@16");
+        void* const handle = Bind<decltype(&J2K_OpenCustom)>("_J2K_OpenCustom@8")(stream, &callbacks);
+        PictureInfo info;
+        info.result = handle == nullptr ? Bind<decltype(&J2K_getLastError)>("_J2K_getLastError@0")()
+                                        : getInfo(handle, &info.width, &info.height, &info.components);
+        Bind<decltype(&J2K_Close)>("_J2K_Close@4")(handle);
+        return info;
+    }
+
     const Tests::TemporaryFolder mFolder;
     Win32::HMODULE mModule = nullptr;
 };
@@ -483,6 +501,88 @@ TEST_F(Jpeg2000CodecTest, DecodesRowsAtTheCallersPitchAndClosesTheStreamOnce)
                 EXPECT_EQ(word, expected) << x << ", " << y;
             }
         }
+    }
+}
+
+// The codestream with the picture made `side` pixels square in the SIZ header, in tiles
+// `tileSide` pixels square, and the first component's entry repeated to make `components`
+// of them.
+std::vector<uint8_t> WithDeclaredSize(const std::vector<uint8_t>& codestream, const uint32_t side,
+                                      const int components, const uint32_t tileSide)
+{
+    constexpr size_t kSiz = 2;               // after the SOC marker
+    constexpr size_t kSizeFields = kSiz + 6; // Xsiz, Ysiz, XOsiz, YOsiz, XTsiz, YTsiz, ...
+    constexpr size_t kComponentCount = kSiz + 38;
+    const size_t oldLength = codestream[kSiz + 2] << 8 | codestream[kSiz + 3];
+    std::vector<uint8_t> out(codestream.begin(), codestream.begin() + kComponentCount);
+    for (const size_t field : {0, 4, 16, 20}) {
+        const uint32_t value = field < 16 ? side : tileSide;
+        for (int byte = 0; byte < 4; ++byte)
+            out[kSizeFields + field + byte] = static_cast<uint8_t>(value >> (24 - 8 * byte));
+    }
+    for (const size_t field : {8, 12, 24, 28})
+        std::fill_n(out.begin() + kSizeFields + field, 4, 0);
+    out.push_back(static_cast<uint8_t>(components >> 8));
+    out.push_back(static_cast<uint8_t>(components));
+    for (int component = 0; component < components; ++component)
+        out.insert(out.end(), codestream.begin() + kComponentCount + 2, codestream.begin() + kComponentCount + 5);
+    const size_t newLength = out.size() - kSiz - 2;
+    out[kSiz + 2] = static_cast<uint8_t>(newLength >> 8);
+    out[kSiz + 3] = static_cast<uint8_t>(newLength);
+    out.insert(out.end(), codestream.begin() + kSiz + 2 + oldLength, codestream.end());
+    return out;
+}
+
+TEST_F(Jpeg2000CodecTest, HeadersDeclaringTooManySamplesOrTilesAreRefused)
+{
+    const auto getLastError = Bind<decltype(&J2K_getLastError)>("_J2K_getLastError@0");
+    const std::filesystem::path path = mFolder.Path() / "small.j2k";
+    ASSERT_TRUE(Encode(MakePicture(4, 4, 1), path, OPJ_CODEC_J2K, 1));
+    const std::vector<uint8_t> small = ReadBytes(path);
+
+    // At most four components of 8192 x 8192 samples, and a tile every 128 x 128 pixels of
+    // a picture 16384 pixels square.
+    const struct {
+        int components;
+        uint32_t side;
+        uint32_t tileSide;
+        bool read;
+    } cases[] = {
+        {4, 8192, 8192, true}, {5, 8192, 8192, false}, {40, 8192, 8192, false}, {1, 16384, 16384, true},
+        {1, 16384, 128, true}, {1, 16384, 127, false}, {1, 8192, 63, false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(testing::Message() << test.components << " x " << test.side << " squared in tiles of "
+                                        << test.tileSide);
+        MemoryStream stream{WithDeclaredSize(small, test.side, test.components, test.tileSide)};
+        // Too many tiles are refused on opening, too many samples when the header is read.
+        const PictureInfo info = OpenAndGetInfo(&stream, kMemoryCallbacks);
+        if (test.read) {
+            EXPECT_EQ(info.result, 0);
+            EXPECT_EQ(info.width, static_cast<int>(test.side));
+            EXPECT_EQ(info.components, test.components);
+        } else {
+            EXPECT_NE(info.result, 0);
+            EXPECT_NE(getLastError(), 0);
+        }
+    }
+}
+
+TEST_F(Jpeg2000CodecTest, BoxesReachingPastTheLongestStreamAreRefused)
+{
+    const auto getLastError = Bind<decltype(&J2K_getLastError)>("_J2K_getLastError@0");
+    // The signature box, an empty "free" box, then a "free" box whose length is given in the
+    // extended field: the first length takes the end of the box past the largest int64.
+    const uint64_t extendedLengths[] = {0x7FFFFFFFFFFFFFF0, 0xFFFFFFFFFFFFFFFF, 0x80000000};
+    for (const uint64_t length : extendedLengths) {
+        SCOPED_TRACE(testing::Message() << std::hex << length);
+        MemoryStream stream{{0, 0, 0, 0x0C, 'j', 'P', ' ', ' ', 0x0D, 0x0A, 0x87, 0x0A, 0, 0, 0, 8, 'f', 'r', 'e', 'e',
+                             0, 0, 0, 1, 'f', 'r', 'e', 'e'}};
+        for (int byte = 0; byte < 8; ++byte)
+            stream.bytes.push_back(static_cast<uint8_t>(length >> (56 - 8 * byte)));
+        stream.bytes.resize(stream.bytes.size() + 32, 0);
+        EXPECT_NE(OpenAndGetInfo(&stream, kMemoryCallbacks).result, 0);
+        EXPECT_NE(getLastError(), 0);
     }
 }
 
