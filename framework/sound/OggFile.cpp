@@ -92,6 +92,36 @@ bool EndsWithLastPage(const std::string& fileName)
     return false;
 }
 
+bool HasLayoutOf(OggVorbis_File* file, const int link, const vorbis_info& first)
+{
+    const vorbis_info* const info = ov_info(file, link);
+    return info != nullptr && info->channels == first.channels && info->rate == first.rate;
+}
+
+// Frames of the links of a chained stream up to the first one whose rate or channels differ
+// from the first link's: the sound ends there, as one buffer has one format. Negative when
+// a link has no length.
+ogg_int64_t FramesOfFirstLayout(const std::string& fileName, OggVorbis_File* file)
+{
+    const vorbis_info* const first = ov_info(file, 0);
+    if (first == nullptr)
+        return -1;
+    ogg_int64_t frames = 0;
+    const long links = ov_streams(file);
+    for (int link = 0; link < links; ++link) {
+        if (!HasLayoutOf(file, link, *first)) {
+            OutputDebug("Sound file %s: part %d has another rate or channel count; the sound ends before it\n",
+                        fileName.c_str(), link + 1);
+            break;
+        }
+        const ogg_int64_t linkFrames = ov_pcm_total(file, link);
+        if (linkFrames < 0)
+            return -1;
+        frames += linkFrames;
+    }
+    return frames;
+}
+
 } // namespace
 
 bool ReadOggFile(const std::string& fileName, DecodedSound* sound)
@@ -106,8 +136,8 @@ bool ReadOggFile(const std::string& fileName, DecodedSound* sound)
     }
     if (!EndsWithLastPage(fileName))
         return Refuse(fileName, "stream cut short");
-    const vorbis_info* const info = ov_info(decoder.File(), -1);
-    const ogg_int64_t frames = ov_pcm_total(decoder.File(), -1);
+    const vorbis_info* const info = ov_info(decoder.File(), 0);
+    const ogg_int64_t frames = FramesOfFirstLayout(fileName, decoder.File());
     if (info == nullptr || frames < 0)
         return Refuse(fileName, "stream without a length");
     PcmFormat format;
@@ -127,7 +157,7 @@ bool ReadOggFile(const std::string& fileName, DecodedSound* sound)
         int bitstream = 0;
         const long got = ov_read(decoder.File(), reinterpret_cast<char*>(sound->mData.data() + filled),
                                  static_cast<int>(wanted), &bitstream);
-        if (got <= 0)
+        if (got <= 0 || !HasLayoutOf(decoder.File(), bitstream, *info))
             break;
         filled += static_cast<size_t>(got);
     }

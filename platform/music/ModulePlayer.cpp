@@ -85,24 +85,40 @@ int ModulePlayer::Read(int16_t* out, const int frames)
 
 void ModulePlayer::BeginNextPass() { mPassEnded = false; }
 
-void ModulePlayer::Restart() { SetOrder(0, 0); }
+void ModulePlayer::Restart()
+{
+    xmp_restart_module(Context(mContext));
+    DropPending();
+    mOrder = 0;
+    mRow = 0;
+}
+
+bool ModulePlayer::HoldsPattern(const int order) const
+{
+    xmp_module_info info{};
+    xmp_get_module_info(Context(mContext), &info);
+    return info.mod != nullptr && info.mod->xxo[order] < info.mod->pat;
+}
 
 bool ModulePlayer::SetOrder(const int order, const int row)
 {
     if (order < 0 || order >= mOrderCount)
         return false;
     const xmp_context context = Context(mContext);
+    const bool holdsPattern = HoldsPattern(order);
     // The player reports a move to the first order as an error although it makes it, so
-    // that move is a restart.
+    // that move is a restart, which plays from the first pattern even when the first order
+    // holds a marker. A marker has no rows to move to, so the row is then left at 0.
     if (order == 0)
-        xmp_restart_module(context);
-    else if (xmp_set_position(context, order) < 0)
+        Restart();
+    else if (!holdsPattern || xmp_set_position(context, order) < 0)
         return false;
-    if (row > 0)
-        xmp_set_row(context, row);
+    const int rowMovedTo = holdsPattern ? row : 0;
+    if (rowMovedTo > 0)
+        xmp_set_row(context, rowMovedTo);
     DropPending();
     mOrder = order;
-    mRow = row;
+    mRow = rowMovedTo;
     return true;
 }
 

@@ -23,7 +23,10 @@ public:
     void BeginNextPass();
     // From the first order again.
     void Restart();
-    // Moves to an order (a position in the module's order list) and a row of its pattern.
+    // Moves to an order (a position in the module's order list) and a row of its pattern;
+    // false for an order beyond the list or one after the first that holds a marker instead
+    // of a pattern. The first order is always a restart; its row is kept at 0 when it holds a
+    // marker.
     bool SetOrder(int order, int row);
     bool SeekMilliseconds(int milliseconds);
     int Order() const { return mOrder; }
@@ -35,6 +38,9 @@ private:
     // Renders the next tick into the pending frames; false when the module passed its end.
     bool RenderTick();
     void DropPending();
+    // Whether the order holds a pattern rather than a marker (the "skip" and "end" of S3M
+    // files), for which libxmp has no rows and would read a pattern that does not exist.
+    bool HoldsPattern(int order) const;
 
     void* mContext;
     int mOrderCount = 0;

@@ -1,13 +1,18 @@
 // MP3 through libmpg123, reading the song's bytes in memory through replaced reader
 // callbacks, so that it can seek and knows the exact length. Every file is decoded to
-// 16-bit stereo (mono is doubled), so the frame layout never changes mid-stream.
+// 16-bit stereo (mono is doubled), so the frame layout never changes mid-stream. A stream
+// has one rate: where its frames change to another, the stream ends (the later part
+// would otherwise play at the first part's rate).
 #include "platform/music/StreamDecoder.h"
+
+#include "platform/win32/DebugOutput.h"
 
 #include <mpg123.h>
 
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 namespace Music {
 namespace {
@@ -82,11 +87,14 @@ public:
         // The length counts every frame once the whole file has been scanned.
         mpg123_scan(mHandle);
         mLength = std::max<off_t>(mpg123_length(mHandle), 0);
+        FindRateChange();
         return true;
     }
 
     int Read(int16_t* out, const int frames) override
     {
+        if (mAtRateChange)
+            return 0;
         const size_t frameBytes = static_cast<size_t>(mChannels) * sizeof(int16_t);
         size_t done = 0;
         const size_t wanted = static_cast<size_t>(frames) * frameBytes;
@@ -94,8 +102,10 @@ public:
             size_t got = 0;
             const int result = mpg123_read(mHandle, reinterpret_cast<unsigned char*>(out) + done, wanted - done, &got);
             done += got;
-            if (result == MPG123_NEW_FORMAT && FormatChanged())
+            if (result == MPG123_NEW_FORMAT && FormatChanged()) {
+                mAtRateChange = true;
                 break;
+            }
             if (result != MPG123_OK && result != MPG123_NEW_FORMAT)
                 break;
             if (got == 0 && result == MPG123_OK)
@@ -106,13 +116,32 @@ public:
 
     bool Seek(const int64_t frame) override
     {
-        return frame >= 0 && frame <= mLength && mpg123_seek(mHandle, static_cast<off_t>(frame), SEEK_SET) >= 0;
+        if (frame < 0 || frame > mLength || mpg123_seek(mHandle, static_cast<off_t>(frame), SEEK_SET) < 0)
+            return false;
+        mAtRateChange = false;
+        return true;
     }
 
     int64_t Tell() override { return std::max<off_t>(mpg123_tell(mHandle), 0); }
     int64_t Length() override { return mLength; }
 
 private:
+    // Walks the frames' headers, without decoding them, to where the rate first changes:
+    // the stream's length ends there.
+    void FindRateChange()
+    {
+        int result = MPG123_OK;
+        while (result == MPG123_OK)
+            result = mpg123_framebyframe_next(mHandle);
+        if (result == MPG123_NEW_FORMAT) {
+            mLength = std::clamp<int64_t>(mpg123_tell(mHandle), 0, mLength);
+            const std::string message = "MP3 stream: its rate changes after " + std::to_string(mLength)
+                + " frames; it ends there\n";
+            Win32::OutputDebugStringA(message.c_str());
+        }
+        mpg123_seek(mHandle, 0, SEEK_SET);
+    }
+
     // A later part at another rate ends the stream there.
     bool FormatChanged()
     {
@@ -126,6 +155,8 @@ private:
     MemoryReader mReader;
     mpg123_handle* mHandle = nullptr;
     int64_t mLength = 0;
+    // Reading reached a part at another rate: nothing more is read until a seek.
+    bool mAtRateChange = false;
 };
 
 } // namespace

@@ -1,11 +1,16 @@
-// Ogg Vorbis through Tremor, the integer decoder, reading the song's bytes in memory.
+// Ogg Vorbis through Tremor, the integer decoder, reading the song's bytes in memory. A
+// chained stream plays while its links keep the first link's rate and channels; where a
+// link changes them, the stream ends (it would otherwise play at the first link's rate).
 #include "platform/music/StreamDecoder.h"
+
+#include "platform/win32/DebugOutput.h"
 
 #include <tremor/ivorbisfile.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace Music {
 namespace {
@@ -67,12 +72,14 @@ public:
             return false;
         mRate = static_cast<int>(info->rate);
         mChannels = info->channels;
-        mLength = std::max<ogg_int64_t>(ov_pcm_total(&mFile, -1), 0);
+        mLength = LengthOfFirstLayout();
         return true;
     }
 
     int Read(int16_t* out, const int frames) override
     {
+        if (mAtLayoutChange)
+            return 0;
         const int frameBytes = mChannels * static_cast<int>(sizeof(int16_t));
         int done = 0;
         while (done < frames) {
@@ -81,24 +88,57 @@ public:
                 (frames - done) * frameBytes, &section);
             if (bytes == OV_HOLE)
                 continue;
-            // A chained stream whose layout changes ends where the change comes.
-            const vorbis_info* info = ov_info(&mFile, section);
-            if (bytes <= 0 || info == nullptr || info->channels != mChannels)
+            if (bytes <= 0)
                 break;
+            if (!HasFirstLayout(section)) {
+                mAtLayoutChange = true;
+                break;
+            }
             done += static_cast<int>(bytes / frameBytes);
         }
         return done;
     }
 
-    bool Seek(const int64_t frame) override { return frame >= 0 && frame <= mLength && ov_pcm_seek(&mFile, frame) == 0; }
+    bool Seek(const int64_t frame) override
+    {
+        if (frame < 0 || frame > mLength || ov_pcm_seek(&mFile, frame) != 0)
+            return false;
+        mAtLayoutChange = false;
+        return true;
+    }
     int64_t Tell() override { return ov_pcm_tell(&mFile); }
     int64_t Length() override { return mLength; }
 
 private:
+    bool HasFirstLayout(const int link)
+    {
+        const vorbis_info* info = ov_info(&mFile, link);
+        return info != nullptr && info->channels == mChannels && info->rate == mRate;
+    }
+
+    // Frames of the links up to the first one of another layout.
+    int64_t LengthOfFirstLayout()
+    {
+        int64_t frames = 0;
+        const int links = static_cast<int>(ov_streams(&mFile));
+        for (int link = 0; link < links; ++link) {
+            if (!HasFirstLayout(link)) {
+                const std::string message = "Ogg Vorbis stream: link " + std::to_string(link)
+                    + " changes the rate or channels; the stream ends there\n";
+                Win32::OutputDebugStringA(message.c_str());
+                break;
+            }
+            frames += std::max<ogg_int64_t>(ov_pcm_total(&mFile, link), 0);
+        }
+        return frames;
+    }
+
     MemoryReader mReader;
     OggVorbis_File mFile{};
     bool mOpen = false;
     int64_t mLength = 0;
+    // Reading reached a link of another layout: nothing more is read until a seek.
+    bool mAtLayoutChange = false;
 };
 
 } // namespace

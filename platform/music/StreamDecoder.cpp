@@ -1,5 +1,8 @@
 #include "platform/music/StreamDecoder.h"
 
+#include "platform/music/Mp3Probe.h"
+#include "platform/win32/DebugOutput.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -63,6 +66,11 @@ std::unique_ptr<StreamDecoder> OpenStreamDecoder(SongBytes bytes)
     }
     if (StartsWith(*bytes, 0, "OggS"))
         return OpenOggDecoder(std::move(bytes));
+    // The MP3 decoder takes any bytes and would play noise from them.
+    if (!StartsLikeMp3(*bytes)) {
+        Win32::OutputDebugStringA("Song refused: no WAV, Ogg Vorbis or MP3 data (no MPEG audio frames at its start)\n");
+        return nullptr;
+    }
     return OpenMp3Decoder(std::move(bytes));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Decoders of the stream formats (Ogg Vorbis, MP3, WAV), reading from a song's bytes in
-// memory. The format is told by the bytes themselves, not by the file name.
+// memory. The format is told by the bytes themselves, not by the file name. A stream keeps
+// one rate and channel count: it ends where a later part of the file changes them.
 
 #include "platform/music/Pcm.h"
 #include "platform/music/SongBytes.h"
@@ -33,7 +34,8 @@ protected:
     int mChannels = 0;
 };
 
-// A decoder for the bytes, or null when they are no stream this engine reads.
+// A decoder for the bytes, or null (with a message) when they are no stream this engine
+// reads: bytes that are neither WAV nor Ogg must start as an MP3 file (see StartsLikeMp3).
 std::unique_ptr<StreamDecoder> OpenStreamDecoder(SongBytes bytes);
 
 std::unique_ptr<StreamDecoder> OpenOggDecoder(SongBytes bytes);

@@ -14,6 +14,39 @@ struct FreeWav {
     void operator()(Uint8* buffer) const { SDL_FreeWAV(buffer); }
 };
 
+constexpr size_t kRiffHeaderBytes = 12;
+constexpr size_t kChunkHeaderBytes = 8;
+
+uint32_t LittleEndian32(const uint8_t* bytes)
+{
+    return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
+           (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+}
+
+// SDL allocates the length a chunk declares before it reads the chunk, so a small damaged
+// file could make it ask for gigabytes. The first chunk that declares more bytes than the
+// file holds after it gets the length that is there (SDL reads a cut chunk as far as it
+// goes all the same); nothing when every chunk fits. Chunks are walked as SDL walks them:
+// each padded to an even length.
+std::optional<std::vector<uint8_t>> WithChunksCutToTheFile(const std::vector<uint8_t>& bytes)
+{
+    size_t position = kRiffHeaderBytes;
+    while (bytes.size() - position >= kChunkHeaderBytes) {
+        const size_t left = bytes.size() - position - kChunkHeaderBytes;
+        const uint32_t length = LittleEndian32(bytes.data() + position + 4);
+        if (length > left) {
+            std::vector<uint8_t> cut = bytes;
+            for (size_t i = 0; i < 4; ++i)
+                cut[position + 4 + i] = static_cast<uint8_t>((left >> (8 * i)) & 0xFF);
+            return cut;
+        }
+        position += kChunkHeaderBytes + length + (length & 1);
+        if (position > bytes.size())
+            break;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::vector<uint8_t>> ConvertTo16Bit(const SDL_AudioSpec& layout, const Uint8* data, const Uint32 length)
 {
     SDL_AudioCVT convert;
@@ -33,9 +66,11 @@ std::optional<std::vector<uint8_t>> ConvertTo16Bit(const SDL_AudioSpec& layout, 
 
 std::optional<Pcm> DecodeWav(const std::vector<uint8_t>& bytes)
 {
-    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX))
+    if (bytes.size() < kRiffHeaderBytes || bytes.size() > static_cast<size_t>(INT32_MAX))
         return std::nullopt;
-    SDL_RWops* reader = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    const std::optional<std::vector<uint8_t>> cut = WithChunksCutToTheFile(bytes);
+    const std::vector<uint8_t>& file = cut ? *cut : bytes;
+    SDL_RWops* reader = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
     if (reader == nullptr)
         return std::nullopt;
     SDL_AudioSpec layout{};
@@ -44,7 +79,9 @@ std::optional<Pcm> DecodeWav(const std::vector<uint8_t>& bytes)
     if (SDL_LoadWAV_RW(reader, 1, &layout, &buffer, &length) == nullptr)
         return std::nullopt;
     const std::unique_ptr<Uint8, FreeWav> owned(buffer);
-    if (layout.channels < 1 || layout.channels > 2 || layout.freq <= 0)
+    // No samples is refused here, not only after decoding: converting them would copy from
+    // SDL's buffer into an empty one.
+    if (layout.channels < 1 || layout.channels > 2 || layout.freq <= 0 || length == 0)
         return std::nullopt;
 
     Pcm pcm{{layout.freq, layout.channels, 16}, {}};

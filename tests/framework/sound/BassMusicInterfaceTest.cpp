@@ -32,6 +32,10 @@ protected:
 
     void TearDown() override
     {
+        // The library's volumes outlive the interface while the process holds the library:
+        // the next test starts at full volume.
+        if (mMusic != nullptr)
+            mMusic->SetVolume(1.0);
         mMusic.reset();
         Win32::SetMessageBoxSink(nullptr);
         MusicFolderTest::TearDown();

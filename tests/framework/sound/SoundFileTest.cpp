@@ -139,6 +139,29 @@ TEST_F(SoundFileTest, OggVorbisDecodesToSixteenBitsWithItsLengthAndLevels)
     }
 }
 
+TEST_F(SoundFileTest, ChainedOggKeepsItsPartsUpToARateOrChannelChange)
+{
+    constexpr size_t kFirst = Tests::kFramesInTwoOggPages;
+    ASSERT_TRUE(Tests::MakeOgg(File("first.ogg"), 1, 22050, kFirst));
+    const std::string first = Tests::ReadBytes(File("first.ogg"));
+    struct Case {
+        const char* name;
+        int channels;
+        int rate;
+        size_t frames; // kept from both parts
+    };
+    for (const Case test : {Case{"alike", 1, 22050, kFirst + 2000}, Case{"another rate", 1, 44100, kFirst},
+                            Case{"stereo", 2, 22050, kFirst}}) {
+        ASSERT_TRUE(Tests::MakeOgg(File("second.ogg"), test.channels, test.rate, 2000));
+        Write("chain.ogg", Tests::ChainOggStreams(first, Tests::ReadBytes(File("second.ogg"))));
+        DecodedSound sound;
+        ASSERT_TRUE(ReadOggFile("chain.ogg", &sound)) << test.name;
+        EXPECT_EQ(sound.mFormat.mChannels, 1) << test.name;
+        EXPECT_EQ(sound.mFormat.mSamplesPerSec, 22050u) << test.name;
+        EXPECT_EQ(sound.mData.size(), test.frames * 2) << test.name;
+    }
+}
+
 TEST_F(SoundFileTest, CachedCopyHasTheDependencyAndKeyChunksBeforeItsData)
 {
     PcmFormat format;

@@ -35,6 +35,40 @@ inline bool MakeOgg(const fs::path& path, const int channels, const int rate, co
     return std::system(command.c_str()) == 0;
 }
 
+// Frames of a tone of MakeOgg whose sound fills more than one Ogg page. The decoders skip
+// the whole first link of a chained stream when its sound lies in a single page, so the
+// first link of a chain needs this many.
+constexpr int kFramesInTwoOggPages = 150000;
+
+// Two Ogg files as one chained stream: the second's pages get another serial number (and
+// their checksums are made anew), so that a decoder sees two logical streams in a row.
+inline std::string ChainOggStreams(const std::string& first, std::string second)
+{
+    const auto checksum = [](const std::string& page) {
+        uint32_t crc = 0;
+        for (const char byte : page) {
+            crc ^= static_cast<uint32_t>(static_cast<uint8_t>(byte)) << 24;
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc & 0x80000000u) != 0 ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+        }
+        return crc;
+    };
+    constexpr size_t kHeaderBytes = 27;
+    for (size_t page = 0; page + kHeaderBytes <= second.size();) {
+        const auto segments = static_cast<uint8_t>(second[page + 26]);
+        size_t length = kHeaderBytes + segments;
+        for (size_t i = 0; i < segments; ++i)
+            length += static_cast<uint8_t>(second[page + kHeaderBytes + i]);
+        second[page + 14] ^= 0x55; // the serial number
+        second.replace(page + 22, 4, 4, '\0');
+        uint32_t crc = checksum(second.substr(page, length));
+        for (size_t i = 0; i < 4; ++i, crc >>= 8)
+            second[page + 22 + i] = static_cast<char>(crc & 0xFF);
+        page += length;
+    }
+    return first + second;
+}
+
 // A four-channel module of two orders, both playing one pattern of 64 rows at one tick a
 // row (1.28 seconds each): a looped square wave starts on the first row of channel 1.
 inline std::string MakeModule()
@@ -74,14 +108,16 @@ inline std::string MakeModule()
     return module;
 }
 
-// An MP3 file of silent frames: MPEG-1 layer III, 128 kbit/s, 44100 Hz, stereo or mono,
-// 1152 frames of sound in each 417-byte frame, whose side information is all zero.
-inline std::string MakeSilentMp3(const int frames, const int channels = 2)
+// An MP3 file of silent frames: MPEG-1 layer III, 128 kbit/s, stereo or mono, 1152 frames
+// of sound in each frame, whose side information is all zero. At 44100 Hz (unless told
+// otherwise: 48000 or 32000) a frame has 417 bytes.
+inline std::string MakeSilentMp3(const int frames, const int channels = 2, const int rate = 44100)
 {
-    std::string frame(417, '\0');
+    const int rateIndex = rate == 48000 ? 1 : rate == 32000 ? 2 : 0;
+    std::string frame(static_cast<size_t>(144 * 128000 / rate), '\0');
     frame[0] = static_cast<char>(0xFF);
     frame[1] = static_cast<char>(0xFB);
-    frame[2] = static_cast<char>(0x90);
+    frame[2] = static_cast<char>(0x90 | (rateIndex << 2));
     frame[3] = static_cast<char>(channels == 1 ? 0xC0 : 0x00);
     std::string file;
     for (int i = 0; i < frames; ++i)
