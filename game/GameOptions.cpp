@@ -47,6 +47,11 @@ GameOptions::LoadResult GameOptions::Read(const std::string& dataFolder, std::st
     case SaveFileRead::Read:
         break;
     }
+    return Decode(bytes, message);
+}
+
+GameOptions::LoadResult GameOptions::Decode(const std::span<const uint8_t> bytes, std::string* message)
+{
     const size_t count = bytes.size();
     if (count < kFileSize) {
         *message = std::string(kUnreadableMessage) + ": the file is cut short (" + std::to_string(count) + " of " +

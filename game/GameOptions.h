@@ -12,6 +12,7 @@
 #include <loki/Singleton.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 class GameOptions {
@@ -40,6 +41,10 @@ public:
     // changes only when the whole file is sound, so a damaged file never leaves it half
     // read. The caller hands the volumes of a loaded file to the sound system.
     LoadResult Load(const std::string& dataFolder, std::string* message);
+    // Takes the fields from the bytes of an options.dat already read: Loaded, or Refused
+    // with the message and the record unchanged. Load reads the file's first kFileSize bytes
+    // and hands them here.
+    LoadResult Decode(std::span<const uint8_t> bytes, std::string* message);
     // Writes options.dat into the data folder as one step (a temporary file beside it,
     // flushed and renamed over the old one). False when it could not be written; the old
     // file is then left whole. Writes nothing, successfully, while mSaveEnabled is false.

@@ -4,7 +4,9 @@
 #include "game/SaveFileReader.h"
 #include "game/SaveFiles.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -19,7 +21,7 @@ const char* const kFileKept = "The file is left as it is, unless a new high scor
                               "moved to scoreslists.dat.damaged.";
 
 // The ten records, or false when one of them does not fit in the bytes or is damaged.
-bool ReadRows(const std::vector<uint8_t>& bytes, HighScoreList* rows)
+bool ReadRows(const std::span<const uint8_t> bytes, HighScoreList* rows)
 {
     Zest::Buffer buffer;
     buffer.SetData(bytes.data(), static_cast<int32_t>(bytes.size()));
@@ -69,11 +71,17 @@ HighScoreStore::LoadResult HighScoreStore::Load(const std::string& dataFolder, s
     case SaveFileRead::Read:
         break;
     }
+    const LoadResult result = Decode(bytes, message);
+    mKeepRefusedFile = result == LoadResult::Refused;
+    return result;
+}
 
+HighScoreStore::LoadResult HighScoreStore::Decode(const std::span<const uint8_t> bytes, std::string* message)
+{
+    // Bytes after the longest ten records are never read.
     HighScoreList rows;
-    if (!ReadRows(bytes, &rows)) {
+    if (!ReadRows(bytes.first(std::min(bytes.size(), kLongestFile)), &rows)) {
         mScores = DefaultRows();
-        mKeepRefusedFile = true;
         *message = std::string(kUnreadableMessage) + ": the file is damaged.\n\nThe default high scores are used. " +
                    kFileKept;
         return LoadResult::Refused;

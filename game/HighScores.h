@@ -10,6 +10,7 @@
 #include <loki/Singleton.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,10 @@ public:
     // a separator). Every length and field is checked against the file's size first, so a
     // short or damaged file is refused whole.
     LoadResult Load(const std::string& dataFolder, std::string* message);
+    // Replaces the rows with those of the bytes of a scoreslists.dat already read: Loaded,
+    // or Refused with the message and the default rows. Load reads the file and hands its
+    // bytes here.
+    LoadResult Decode(std::span<const uint8_t> bytes, std::string* message);
     // Writes the rows into the data folder as one step (a temporary file beside it, flushed
     // and renamed over the old one); false when that failed, the old file then left whole.
     // After a refused load the refused file is kept: nothing is written unless a score was

@@ -5,9 +5,9 @@
 #include "game/SavedStage.h"
 #include "game/SaveFiles.h"
 
-
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -55,12 +55,13 @@ std::unique_ptr<PlayerProfile> ReadProfileRecord(SaveFileReader& reader, const H
 }
 
 // The profiles and current index of the whole file, or false when it is damaged: cut
-// short, a negative count or string length, or bytes after the last record.
-bool ReadProfileList(const std::vector<uint8_t>& bytes, const HabitatRegistry& habitats, ProfileList* profiles,
+// short, a negative count or string length, bytes after the last record, or more bytes
+// than any file of profiles holds.
+bool ReadProfileList(const std::span<const uint8_t> bytes, const HabitatRegistry& habitats, ProfileList* profiles,
                      int32_t* currentIndex)
 {
     Zest::Buffer buffer;
-    if (!buffer.SetData(bytes.data(), static_cast<int32_t>(bytes.size())))
+    if (bytes.size() > kMaxFileBytes || !buffer.SetData(bytes.data(), static_cast<int32_t>(bytes.size())))
         return false;
     SaveFileReader reader(buffer);
     const int32_t count = reader.ReadCount();
@@ -94,16 +95,23 @@ ProfileStore::LoadResult ProfileStore::Load(const std::string& dataFolder, const
     if (!complete)
         return Refuse(dataFolder, ": the file is too large to hold player profiles.", message);
 
+    if (!Decode(bytes, habitats))
+        return Refuse(dataFolder, ": the file is damaged.", message);
+    return LoadResult::Loaded;
+}
+
+bool ProfileStore::Decode(const std::span<const uint8_t> bytes, const HabitatRegistry& habitats)
+{
     ProfileList loaded;
     int32_t currentIndex = -1;
     if (!ReadProfileList(bytes, habitats, &loaded, &currentIndex))
-        return Refuse(dataFolder, ": the file is damaged.", message);
+        return false;
 
     for (std::unique_ptr<PlayerProfile>& profile : loaded)
         mProfiles.push_back(std::move(profile));
     mCurrentProfile = IsValidIndex(currentIndex) ? currentIndex : (mProfiles.empty() ? -1 : 0);
     mHasList = true;
-    return LoadResult::Loaded;
+    return true;
 }
 
 ProfileStore::LoadResult ProfileStore::Refuse(const std::string& dataFolder, const std::string& reason,

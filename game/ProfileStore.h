@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,10 @@ public:
     // over or with an impossible count is refused. A current index outside the list becomes
     // 0 (-1 while the list is empty).
     LoadResult Load(const std::string& dataFolder, const HabitatRegistry& habitats, std::string* message);
+    // Takes the profiles and current index of the bytes of a profiles.dat already read, as
+    // Load describes; false, with nothing taken, when they are damaged. Load reads the file
+    // and hands its bytes here.
+    bool Decode(std::span<const uint8_t> bytes, const HabitatRegistry& habitats);
 
     // Writes every profile to profiles.dat in the data folder as one step (a temporary file
     // beside it, flushed and renamed over the old one). Writes nothing, successfully, unless

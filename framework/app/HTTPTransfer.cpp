@@ -7,6 +7,8 @@
 #include "framework/app/HTTPTransfer.h"
 
 #include "framework/app/ZestAppBase.h"
+#include "framework/app/common/Assert.h"
+#include "framework/app/common/Debug.h"
 #include "framework/app/common/StringHelpers.h"
 #include "platform/win32/Kernel.h"
 #include "platform/win32/Threads.h"
@@ -200,30 +202,44 @@ void HTTPTransfer::SendRequest()
 
 void HTTPTransfer::ReadReply()
 {
+    BeginReply();
+    std::string received;
+    while (!mExiting) {
+        if (!WaitForSocket(true, false) || mExiting)
+            return;
+        char bytes[kReceiveBytes];
+        const ssize_t count = recv(mSocket, bytes, sizeof(bytes), 0);
+        if (count < 0 && (errno == EAGAIN || errno == EINTR))
+            continue;
+        if (count <= 0)
+            return;
+        received.append(bytes, static_cast<size_t>(count));
+        if (!TakeReplyBytes(received))
+            return;
+    }
+}
+
+void HTTPTransfer::BeginReply()
+{
     mHeadersDone = false;
     mChunked = false;
     mContentRemaining = 0;
     mChunkRemaining = 0;
     mChunkEndRemaining = 0;
-    std::string received;
-    bool needBytes = true;
+    mLineSearched = 0;
+    mHeaderBytes = 0;
+}
+
+bool HTTPTransfer::TakeReplyBytes(std::string& received)
+{
     while (!mExiting) {
-        if (needBytes) {
-            if (!WaitForSocket(true, false) || mExiting)
-                return;
-            char bytes[kReceiveBytes];
-            const ssize_t count = recv(mSocket, bytes, sizeof(bytes), 0);
-            if (count < 0 && (errno == EAGAIN || errno == EINTR))
-                continue;
-            if (count <= 0)
-                return;
-            received.append(bytes, static_cast<size_t>(count));
-        }
         const ReadStep step = ReadReplyStep(received);
         if (step == ReadStep::End)
-            return;
-        needBytes = step == ReadStep::NeedMore;
+            return false;
+        if (step == ReadStep::NeedMore)
+            return true;
     }
+    return false;
 }
 
 HTTPTransfer::ReadStep HTTPTransfer::ReadReplyStep(std::string& received)
@@ -237,11 +253,13 @@ HTTPTransfer::ReadStep HTTPTransfer::ReadReplyStep(std::string& received)
 
 HTTPTransfer::ReadStep HTTPTransfer::ReadHeaderLine(std::string& received)
 {
-    const size_t lineEnd = received.find("\r\n");
-    if (lineEnd == std::string::npos)
-        return ReadStep::NeedMore;
-    const std::string line = received.substr(0, lineEnd);
-    received.erase(0, lineEnd + 2);
+    std::string line;
+    const ReadStep step = TakeLine(received, &line);
+    if (step != ReadStep::Progress)
+        return step;
+    mHeaderBytes += line.size() + 2;
+    if (mHeaderBytes > kMaxHeaderBytes)
+        return Refuse("its header lines run", kMaxHeaderBytes);
 
     // The status is checked wherever a status line stands among the headers.
     if (StartsWith(line, "HTTP/1.")) {
@@ -260,6 +278,8 @@ HTTPTransfer::ReadStep HTTPTransfer::ReadHeaderLine(std::string& received)
     } else if (StartsWith(line, "Content-Length: ")) {
         mContentRemaining = ParseContentLength(line.substr(std::strlen("Content-Length: ")));
         mContentLength.store(mContentRemaining, std::memory_order_release);
+        if (mContentRemaining > 0 && static_cast<size_t>(mContentRemaining) > kMaxContentBytes)
+            return Refuse("its declared body runs", kMaxContentBytes);
     } else if (line.empty()) {
         mHeadersDone = true;
     }
@@ -275,20 +295,20 @@ HTTPTransfer::ReadStep HTTPTransfer::ReadChunkedBody(std::string& received)
         return skipped > 0 ? ReadStep::Progress : ReadStep::NeedMore;
     }
     if (mChunkRemaining == 0) {
-        const size_t lineEnd = received.find("\r\n");
-        if (lineEnd == std::string::npos)
-            return ReadStep::NeedMore;
+        std::string line;
+        const ReadStep step = TakeLine(received, &line);
+        if (step != ReadStep::Progress)
+            return step;
         int32_t size = 0;
         // No trailer is read after the last chunk; an unreadable size ends the reply with
         // what came before it.
-        if (!ParseChunkSize(received.substr(0, lineEnd), &size) || size == 0)
+        if (!ParseChunkSize(line, &size) || size == 0)
             return ReadStep::End;
         mChunkRemaining = size;
-        received.erase(0, lineEnd + 2);
     }
     const size_t taken = std::min(received.size(), static_cast<size_t>(mChunkRemaining));
-    mContent.append(received, 0, taken);
-    received.erase(0, taken);
+    if (TakeContent(received, taken) == ReadStep::End)
+        return ReadStep::End;
     mChunkRemaining -= static_cast<int32_t>(taken);
     if (mChunkRemaining == 0)
         mChunkEndRemaining = 2;
@@ -300,16 +320,49 @@ HTTPTransfer::ReadStep HTTPTransfer::ReadPlainBody(std::string& received)
     if (received.empty())
         return ReadStep::NeedMore;
     // Without a length the body runs until the server closes the connection.
-    if (mContentRemaining <= 0) {
-        mContent += received;
-        received.clear();
-        return ReadStep::NeedMore;
-    }
+    if (mContentRemaining <= 0)
+        return TakeContent(received, received.size()) == ReadStep::End ? ReadStep::End : ReadStep::NeedMore;
     const size_t taken = std::min(received.size(), static_cast<size_t>(mContentRemaining));
-    mContent.append(received, 0, taken);
-    received.erase(0, taken);
+    if (TakeContent(received, taken) == ReadStep::End)
+        return ReadStep::End;
     mContentRemaining -= static_cast<int32_t>(taken);
     return mContentRemaining == 0 ? ReadStep::End : ReadStep::NeedMore;
+}
+
+HTTPTransfer::ReadStep HTTPTransfer::TakeLine(std::string& received, std::string* line)
+{
+    // The bytes searched before hold no line end, but the last of them may be its CR.
+    const size_t lineEnd = received.find("\r\n", mLineSearched);
+    if (lineEnd == std::string::npos) {
+        // A line end still to come would make the line at least one byte longer than this.
+        if (received.size() >= kMaxHeaderLineBytes)
+            return Refuse("a line of it runs", kMaxHeaderLineBytes);
+        mLineSearched = received.empty() ? 0 : received.size() - 1;
+        return ReadStep::NeedMore;
+    }
+    if (lineEnd + 2 > kMaxHeaderLineBytes)
+        return Refuse("a line of it runs", kMaxHeaderLineBytes);
+    line->assign(received, 0, lineEnd);
+    received.erase(0, lineEnd + 2);
+    mLineSearched = 0;
+    return ReadStep::Progress;
+}
+
+HTTPTransfer::ReadStep HTTPTransfer::TakeContent(std::string& received, const size_t count)
+{
+    ZEST_ASSERT(count <= received.size());
+    if (count > kMaxContentBytes - mContent.size())
+        return Refuse("its body runs", kMaxContentBytes);
+    mContent.append(received, 0, count);
+    received.erase(0, count);
+    return ReadStep::Progress;
+}
+
+HTTPTransfer::ReadStep HTTPTransfer::Refuse(const char* const what, const size_t limit)
+{
+    OutputDebug("The HTTP reply from %s is refused: %s past %zu bytes.\n", mHost.c_str(), what, limit);
+    Fail(kHttpError);
+    return ReadStep::End;
 }
 
 void HTTPTransfer::Fail(const int32_t result)

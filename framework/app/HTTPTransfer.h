@@ -13,6 +13,7 @@
 #include "platform/win32/Types.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -25,13 +26,20 @@ public:
         kIdle = 1,          // nothing started since construction or Reset
         kRunning = 2,
         kNotFound = 3,      // status 404
-        kHttpError = 4,     // a status other than 200 and 404
+        kHttpError = 4,     // a status other than 200 and 404, or a reply beyond the limits below
         kAborted = 5,       // Abort was called
         kSocketFailed = 6,  // no socket, or waiting on it failed
         kHostUnknown = 7,   // the host name could not be resolved
         kConnectFailed = 8, // the connection could not be made
         kSendFailed = 9,
     };
+
+    // What a server may send. The only replies read are the crash-report server's answers to
+    // an upload: an acknowledgement of a few hundred bytes, or an error page of a few KiB.
+    // A reply that passes a limit fails with kHttpError instead of taking memory without end.
+    static constexpr size_t kMaxHeaderLineBytes = 8 * 1024; // one line with its CR LF
+    static constexpr size_t kMaxHeaderBytes = 64 * 1024;    // all the header lines
+    static constexpr size_t kMaxContentBytes = 1024 * 1024; // the body
 
     HTTPTransfer();
     // Aborts a running transfer and waits for its worker.
@@ -61,6 +69,14 @@ public:
     // The reply's Content-Length, 0 when it gave none.
     int32_t GetContentLength() const { return mContentLength.load(std::memory_order_acquire); }
 
+    // Reading a reply, apart from the socket the worker reads it from. BeginReply forgets
+    // the reply read before; TakeReplyBytes parses what `received` holds, consuming what
+    // it used, and is false once the reply has ended (read to its end, or refused with its
+    // result) or the transfer is stopping. Between calls the caller only appends to
+    // `received`: what was searched for a line end is not searched again.
+    void BeginReply();
+    bool TakeReplyBytes(std::string& received);
+
 private:
     // The result of one step of reading the reply.
     enum class ReadStep { Progress, NeedMore, End };
@@ -76,6 +92,15 @@ private:
     ReadStep ReadHeaderLine(std::string& received);
     ReadStep ReadChunkedBody(std::string& received);
     ReadStep ReadPlainBody(std::string& received);
+    // Takes the line at the front of `received` into `line`, without its CR LF; NeedMore
+    // while its end has not come, End after refusing a line longer than kMaxHeaderLineBytes.
+    ReadStep TakeLine(std::string& received, std::string* line);
+    // Moves `count` bytes from the front of `received` to the body; End after refusing a
+    // body that would grow past kMaxContentBytes, else Progress.
+    ReadStep TakeContent(std::string& received, size_t count);
+    // Fails the transfer with kHttpError, saying in the debug output which part of the
+    // reply ran past which limit; gives End.
+    ReadStep Refuse(const char* what, size_t limit);
     void Fail(int32_t result);
     // Waits until the socket is ready for what is asked or the worker is to stop (true);
     // false after Fail(kSocketFailed) when waiting fails.
@@ -111,6 +136,10 @@ private:
     int32_t mChunkRemaining = 0;
     // The CR LF after a chunk's data still to be skipped.
     int32_t mChunkEndRemaining = 0;
+    // The bytes at the front of the receive buffer already searched for a line end in vain.
+    size_t mLineSearched = 0;
+    // The header lines read so far, with their CR LF.
+    size_t mHeaderBytes = 0;
 };
 
 // The process's transfer, which the crash report's upload uses.

@@ -332,6 +332,8 @@ public:
     // Demos (the file, the event stream and the playback tools).
     // Reads mDemoFileName; false with the message when it cannot be played.
     bool LoadDemoFile(std::string& error);
+    // The same from the file's bytes, read already.
+    bool LoadDemoBytes(std::vector<uint8_t> bytes, std::string& error);
     // Writes the recorded demo as mDemoFileName (nothing unless recording).
     void SaveDemoFile();
     // The same from inside a signal handler, without allocating, with the stream closed by

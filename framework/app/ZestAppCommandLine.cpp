@@ -78,8 +78,11 @@ void ZestAppBase::ParseCommandLineText(const std::string& text)
         } else {
             name += c;
         }
-        if ((ended || i + 1 == text.size()) && !name.empty()) {
-            HandleCommandLineParam(name, value);
+        // A value without a name ("=x") is dropped with its token, and does not run on
+        // into the parameters after it.
+        if (ended || i + 1 == text.size()) {
+            if (!name.empty())
+                HandleCommandLineParam(name, value);
             name.clear();
             value.clear();
             inValue = false;
@@ -99,8 +102,9 @@ void ZestAppBase::HandleCommandLineParam(const std::string& name, const std::str
         mRecordingDemo = true;
         mPlayingDemo = false;
     } else if (name == "-playnum") {
-        // 1 is the newest demo, 2 the one before it.
-        const int32_t back = std::max(std::atoi(value.c_str()) - 1, 0);
+        // 1 is the newest demo, 2 the one before it; counted in 64 bits, so that the lowest
+        // number a value can give does not overflow.
+        const auto back = static_cast<int32_t>(std::max<int64_t>(int64_t{std::atoi(value.c_str())} - 1, 0));
         mDemoFileName = InAppDataFolder(NumberedDemoName(mDemoPrefix, DemoFileNumbers(mDemoPrefix, back, false) - back));
         mRecordingDemo = false;
         mPlayingDemo = true;

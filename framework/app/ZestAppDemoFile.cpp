@@ -244,9 +244,16 @@ bool ZestAppBase::LoadDemoFile(std::string& error)
             bytes.insert(bytes.end(), chunk, chunk + count);
         }
     }
+    return LoadDemoBytes(std::move(bytes), error);
+}
 
-    DemoFileReader reader(std::move(bytes));
+bool ZestAppBase::LoadDemoBytes(std::vector<uint8_t> bytes, std::string& error)
+{
     error = kInvalidDemoFile;
+    // The stream goes into a Buffer, which holds at most kMaxBytes.
+    if (bytes.size() > static_cast<size_t>(Buffer::kMaxBytes))
+        return false;
+    DemoFileReader reader(std::move(bytes));
     uint32_t magic = 0;
     uint32_t version = 0;
     uint32_t seed = 0;
@@ -275,7 +282,8 @@ bool ZestAppBase::LoadDemoFile(std::string& error)
             return false;
         reader.Skip(static_cast<size_t>(blockLength));
     }
-    if (!reader.ReadInt32(&mDemoLength) || reader.Left() == 0)
+    // A run counts its updates up from 0.
+    if (!reader.ReadInt32(&mDemoLength) || mDemoLength < 0 || reader.Left() == 0)
         return false;
 
     mDemoBuffer.Clear();

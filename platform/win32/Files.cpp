@@ -1,6 +1,7 @@
 #include "platform/win32/Files.h"
 
 #include "platform/win32/Path.h"
+#include "platform/win32/RenameNoReplace.h"
 #include "platform/win32/UniqueFd.h"
 
 #include <dirent.h>
@@ -12,7 +13,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -460,15 +460,9 @@ BOOL MoveFileA(const char* existingPath, const char* newPath)
     // missing file from a missing folder.
     const std::string from = CreationPath(existingPath);
     const std::string to = CreationPath(newPath);
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return 1;
-    if (errno != EINVAL && errno != ENOSYS)
-        return Fail(ErrorFromErrno(errno, errno == EEXIST ? to : from));
-    // A file system without the exclusive rename: look before renaming.
-    if (Exists(to))
-        return Fail(ERROR_ALREADY_EXISTS);
-    if (std::rename(from.c_str(), to.c_str()) != 0)
-        return Fail(ErrorFromErrno(errno, from));
+    const int error = RenameNoReplaceAt(AT_FDCWD, from.c_str(), to.c_str());
+    if (error != 0)
+        return Fail(ErrorFromErrno(error, error == EEXIST ? to : from));
     return 1;
 }
 

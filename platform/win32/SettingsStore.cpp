@@ -2,12 +2,14 @@
 
 #include "platform/win32/DebugOutput.h"
 #include "platform/win32/Path.h"
+#include "platform/win32/RenameNoReplace.h"
 #include "platform/win32/UniqueFd.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -28,6 +30,8 @@ constexpr char kStoreFolder[] = "win32-registry/HKEY_CURRENT_USER";
 constexpr char kValuesFile[] = "Values";
 constexpr char kTemporaryFile[] = "Values.tmp";
 constexpr char kDamagedFile[] = "Values.damaged";
+// Kept damaged files after the first: "Values.damaged.1" to this number.
+constexpr int kMaxDamagedNumber = 999;
 
 constexpr std::array<BYTE, 8> kMagic = {'W', '3', '2', 'R', 'e', 'g', 'K', 'y'};
 constexpr uint32_t kFormatVersion = 1;
@@ -301,6 +305,26 @@ LONG ReplaceValuesFile(const Folder& key, const std::span<const BYTE> bytes)
     return ERROR_SUCCESS;
 }
 
+// Moves the damaged file to the first free name of "Values.damaged", "Values.damaged.1" …,
+// so that a file kept before is never replaced, and gives that name.
+LONG KeepDamagedFile(const Folder& key, std::string* keptName)
+{
+    for (int number = 0; number <= kMaxDamagedNumber; ++number) {
+        std::string name = kDamagedFile;
+        if (number > 0)
+            name += "." + std::to_string(number);
+        const int error = RenameNoReplaceAt(key.Fd(), kValuesFile, name.c_str());
+        if (error == 0) {
+            *keptName = std::move(name);
+            return ERROR_SUCCESS;
+        }
+        if (error != EEXIST)
+            return ErrorFromErrno(error, ERROR_WRITE_FAULT);
+    }
+    // Every name is taken: the damaged file stays, and nothing is written over it.
+    return ERROR_WRITE_FAULT;
+}
+
 // Runs one read-modify-write of the key's values under its lock. `change` edits the values
 // and returns ERROR_SUCCESS when they are to be stored.
 template <typename Change>
@@ -323,22 +347,30 @@ LONG ChangeValues(const Folder& key, Change&& change)
     if (bytes.size() > kMaxFileSize)
         return ERROR_INVALID_PARAMETER;
     if (damaged) {
-        if (::renameat(key.Fd(), kValuesFile, key.Fd(), kDamagedFile) != 0)
-            return ErrorFromErrno(errno, ERROR_WRITE_FAULT);
-        ReportDamage(key, "kept as " + std::string(kDamagedFile) + ", a new file replaces it");
+        std::string keptName;
+        error = KeepDamagedFile(key, &keptName);
+        if (error != ERROR_SUCCESS)
+            return error;
+        ReportDamage(key, "kept as " + keptName + ", a new file replaces it");
     }
     return ReplaceValuesFile(key, bytes);
 }
 
-bool IsOwnFile(const char* name)
+bool IsOwnFile(const std::string_view name)
 {
-    return std::strcmp(name, kValuesFile) == 0 || std::strcmp(name, kTemporaryFile) == 0 ||
-           std::strcmp(name, kDamagedFile) == 0;
+    if (name == kValuesFile || name == kTemporaryFile || name == kDamagedFile)
+        return true;
+    // A kept file after the first: "Values.damaged." and its number.
+    const std::string_view damaged = kDamagedFile;
+    if (name.size() < damaged.size() + 2 || !name.starts_with(damaged) || name[damaged.size()] != '.')
+        return false;
+    const std::string_view number = name.substr(damaged.size() + 1);
+    return std::all_of(number.begin(), number.end(), [](const char c) { return c >= '0' && c <= '9'; });
 }
 
-// True when the folder holds anything besides the key's own files: a subkey, or something
-// a person put there that deleting the key must not destroy.
-LONG HoldsOtherEntries(const Folder& key, bool* holds)
+// The key's own files in its folder, and whether it holds anything besides them: a subkey,
+// or something a person put there that deleting the key must not destroy.
+LONG ListEntries(const Folder& key, std::vector<std::string>* ownFiles, bool* holds)
 {
     const int fd = ::openat(key.Fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -351,7 +383,11 @@ LONG HoldsOtherEntries(const Folder& key, bool* holds)
     *holds = false;
     while (const dirent* entry = ::readdir(dir.get())) {
         const bool dots = std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0;
-        if (!dots && !IsOwnFile(entry->d_name))
+        if (dots)
+            continue;
+        if (IsOwnFile(entry->d_name))
+            ownFiles->push_back(entry->d_name);
+        else
             *holds = true;
     }
     return ERROR_SUCCESS;
@@ -494,14 +530,15 @@ LONG DeleteKey(const Folder* parent, const std::string_view path)
     error = LockKey(key, &lock);
     if (error != ERROR_SUCCESS)
         return error;
+    std::vector<std::string> ownFiles;
     bool holdsOthers = false;
-    error = HoldsOtherEntries(key, &holdsOthers);
+    error = ListEntries(key, &ownFiles, &holdsOthers);
     if (error != ERROR_SUCCESS)
         return error;
     if (holdsOthers)
         return ERROR_ACCESS_DENIED;
-    for (const char* name : {kValuesFile, kTemporaryFile, kDamagedFile}) {
-        if (::unlinkat(key.Fd(), name, 0) != 0 && errno != ENOENT)
+    for (const std::string& name : ownFiles) {
+        if (::unlinkat(key.Fd(), name.c_str(), 0) != 0 && errno != ENOENT)
             return ErrorFromErrno(errno, ERROR_ACCESS_DENIED);
     }
     if (::unlinkat(container.Fd(), folderNames.back().c_str(), AT_REMOVEDIR) != 0)

@@ -15,7 +15,9 @@
 //   per value: u32 name length, u32 type, u32 data length, name bytes, data bytes
 //   u32       CRC-32 of every byte before it
 // A file that does not follow this exactly is damaged: its key reads as having no values,
-// and the next change keeps it as "Values.damaged" before writing a fresh file.
+// and the next change keeps it as "Values.damaged" before writing a fresh file (as
+// "Values.damaged.1", ".2" … when that name is taken, so that no kept file is replaced; the
+// change fails, the file left in place, when every name up to ".999" is taken).
 
 #include "platform/win32/Types.h"
 

@@ -1,6 +1,7 @@
 #include "platform/win32/SingleInstance.h"
 
 #include "platform/win32/Kernel.h"
+#include "platform/win32/SingleInstanceRecord.h"
 #include "platform/win32/UniqueFd.h"
 
 #include <fcntl.h>
@@ -12,7 +13,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -41,48 +41,6 @@ constexpr int kListenBacklog = 16;
 constexpr size_t kMaxConnections = 16;
 // Keeps one call cheap even when a peer floods its connection.
 constexpr size_t kMaxRecordsPerRead = 64;
-
-// The record a later copy sends: magic, version, then the message id, wParam and lParam,
-// all little-endian; the three message fields take 64 bits each.
-constexpr uint32_t kRecordMagic = 0x49534147; // "GASI"
-constexpr uint32_t kRecordVersion = 1;
-constexpr size_t kRecordSize = 32;
-using Record = std::array<unsigned char, kRecordSize>;
-
-void PutLittleEndian(unsigned char* out, const uint64_t value, const size_t bytes)
-{
-    for (size_t i = 0; i < bytes; ++i)
-        out[i] = static_cast<unsigned char>(value >> (8 * i));
-}
-
-uint64_t GetLittleEndian(const unsigned char* in, const size_t bytes)
-{
-    uint64_t value = 0;
-    for (size_t i = 0; i < bytes; ++i)
-        value |= static_cast<uint64_t>(in[i]) << (8 * i);
-    return value;
-}
-
-Record EncodeRecord(const UINT message, const WPARAM wParam, const LPARAM lParam)
-{
-    Record record{};
-    PutLittleEndian(&record[0], kRecordMagic, 4);
-    PutLittleEndian(&record[4], kRecordVersion, 4);
-    PutLittleEndian(&record[8], message, 8);
-    PutLittleEndian(&record[16], static_cast<uint64_t>(wParam), 8);
-    PutLittleEndian(&record[24], static_cast<uint64_t>(lParam), 8);
-    return record;
-}
-
-std::optional<BroadcastMessage> DecodeRecord(const Record& record)
-{
-    const uint64_t message = GetLittleEndian(&record[8], 8);
-    if (GetLittleEndian(&record[0], 4) != kRecordMagic || GetLittleEndian(&record[4], 4) != kRecordVersion
-        || message > UINT32_MAX)
-        return std::nullopt;
-    return BroadcastMessage{static_cast<UINT>(message), static_cast<WPARAM>(GetLittleEndian(&record[16], 8)),
-                            static_cast<LPARAM>(GetLittleEndian(&record[24], 8))};
-}
 
 bool IsSafeNameByte(const unsigned char c)
 {
@@ -196,7 +154,7 @@ class NamedMutex;
 
 struct Connection {
     UniqueFd socket;
-    Record buffer{};
+    SingleInstanceRecord::Bytes buffer{};
     size_t filled = 0;
 };
 
@@ -312,7 +270,8 @@ bool WaitWritable(const int fd, const SteadyClock::time_point deadline)
 
 enum class Attempt { Sent, Retry, GiveUp };
 
-Attempt TrySend(const sockaddr_un& address, const Record& record, const SteadyClock::time_point deadline)
+Attempt TrySend(const sockaddr_un& address, const SingleInstanceRecord::Bytes& record,
+                const SteadyClock::time_point deadline)
 {
     const UniqueFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (!socket.Valid())
@@ -336,7 +295,8 @@ Attempt TrySend(const sockaddr_un& address, const Record& record, const SteadyCl
     return Attempt::Sent;
 }
 
-void Deliver(const std::string& path, const Record& record, const SteadyClock::time_point deadline)
+void Deliver(const std::string& path, const SingleInstanceRecord::Bytes& record,
+             const SteadyClock::time_point deadline)
 {
     const std::optional<sockaddr_un> address = SocketAddress(path);
     if (!address)
@@ -368,7 +328,7 @@ bool ReadRecords(Connection& connection, std::vector<BroadcastMessage>& messages
 {
     for (size_t records = 0; records < kMaxRecordsPerRead;) {
         const ssize_t received = ::read(connection.socket.Get(), connection.buffer.data() + connection.filled,
-                                        kRecordSize - connection.filled);
+                                        SingleInstanceRecord::kSize - connection.filled);
         if (received == 0)
             return false;
         if (received < 0) {
@@ -377,11 +337,11 @@ bool ReadRecords(Connection& connection, std::vector<BroadcastMessage>& messages
             return errno == EAGAIN || errno == EWOULDBLOCK;
         }
         connection.filled += static_cast<size_t>(received);
-        if (connection.filled < kRecordSize)
+        if (connection.filled < SingleInstanceRecord::kSize)
             continue;
         connection.filled = 0;
         ++records;
-        const std::optional<BroadcastMessage> message = DecodeRecord(connection.buffer);
+        const std::optional<BroadcastMessage> message = SingleInstanceRecord::Decode(connection.buffer);
         if (!message)
             return false;
         messages.push_back(*message);
@@ -408,7 +368,7 @@ HANDLE CreateMutexA(void* security, const BOOL initialOwner, const char* name)
 void BroadcastToOtherInstances(const UINT message, const WPARAM wParam, const LPARAM lParam)
 {
     try {
-        const Record record = EncodeRecord(message, wParam, lParam);
+        const SingleInstanceRecord::Bytes record = SingleInstanceRecord::Encode({message, wParam, lParam});
         const SteadyClock::time_point deadline = SteadyClock::now() + kDeliveryBudget;
         for (const std::string& path : OtherInstanceSockets())
             Deliver(path, record, deadline);

@@ -48,6 +48,8 @@ TEST_F(AppCommandLineTest, CommandLineTextSplitsIntoNamesAndValues)
         {"\"-demofile=my demo.dmo\" -record", {{"-demofile", "my demo.dmo"}, {"-record", ""}}},
         {"-x=", {{"-x", ""}}},
         {"-x= -y=2", {{"-x", ""}, {"-y", "2"}}},
+        {"=stray -a -b=1", {{"-a", ""}, {"-b", "1"}}},
+        {"\"=stray value\" -a", {{"-a", ""}}},
         {"-name=value -other=12", {{"-name", "value"}, {"-other", "12"}}},
         {"", {}},
         {"     ", {}},

@@ -300,6 +300,7 @@ TEST_F(DemoTest, LoadingRefusesMalformedFilesWithTheirMessage)
         [](Case& c) { c.mFile.mMarkerBlock = MarkerBlock(2, {{"only", 9}}); }, "Invalid demo file.");
     add("negative marker count", [](Case& c) { c.mFile.mMarkerBlock = MarkerBlock(-1, {}); }, "Invalid demo file.");
     add("nothing after the demo length", [](Case& c) { c.mFile.mStream.clear(); }, "Invalid demo file.");
+    add("negative number of updates", [](Case& c) { c.mFile.mDemoLength = INT32_MIN + 7; }, "Invalid demo file.");
     add("ends inside the header", [](Case& c) { c.mFile.mVersionLengthField = 200; }, "Invalid demo file.");
 
     for (const Case& c : cases) {
@@ -380,6 +381,8 @@ TEST_F(DemoTest, NumberedDemosLiveInTheApplicationDataFolder)
         {"recnum in an empty folder", {}, "-recnum", "zestapp1.dmo", true, {}},
         {"playnum=1 plays the newest", oneToFive, "-playnum=1", "zestapp5.dmo", false, oneToFive},
         {"playnum=2 the one before", oneToFive, "-playnum=2", "zestapp4.dmo", false, oneToFive},
+        {"playnum of the lowest number plays the newest", oneToFive, "-playnum=-2147483648", "zestapp5.dmo", false,
+         oneToFive},
         {"playnum in an empty folder names number 0", {}, "-playnum=1", "zestapp0.dmo", false, {}},
         {"other names are ignored",
          {"zestapp2.dmo", "zestapp7.dmo", "zestappX.dmo", "zestapp.dmo", "other9.dmo"},

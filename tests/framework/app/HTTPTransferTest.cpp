@@ -1,6 +1,7 @@
 // The transfer against a server on the loopback interface: replies of each kind, split
 // across receives, the failures with their codes, and an abort of a server that never
-// answers. Also run under ThreadSanitizer.
+// answers; and the reply parser fed directly with replies past its limits. Also run under
+// ThreadSanitizer.
 
 #include "framework/app/HTTPTransfer.h"
 
@@ -70,6 +71,9 @@ TEST(HTTPTransferTest, RepliesEndWithTheirResultAndBody)
          HTTPTransfer::kFinished, "all of it\r\nand more"},
         {"ends early", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort", HTTPTransfer::kFinished, "short"},
         {"closed inside the headers", "HTTP/1.1 200 OK\r\nContent-Le", HTTPTransfer::kFinished, ""},
+        {"header line past the limit",
+         "HTTP/1.1 200 OK\r\nServer: " + std::string(HTTPTransfer::kMaxHeaderLineBytes, 't'), HTTPTransfer::kHttpError,
+         ""},
     };
     for (const Case& c : cases) {
         Tests::LoopbackServer server(c.mReply, kRequest.size());
@@ -96,6 +100,61 @@ TEST(HTTPTransferTest, UnreadableChunkSizeEndsWithWhatCameBefore)
         transfer.StartRequest(server.URL(), kRequest);
         EXPECT_EQ(WaitForResult(transfer), HTTPTransfer::kFinished) << size;
         EXPECT_EQ(transfer.GetContent(), "abc") << size;
+    }
+}
+
+// Replies handed to the parser in receives of 4 KiB, as a server that sends too much would
+// send them: each is refused as soon as it passes a limit, having kept no more than that.
+TEST(HTTPTransferTest, RepliesPastTheLimitsAreRefused)
+{
+    constexpr size_t kLine = HTTPTransfer::kMaxHeaderLineBytes;
+    constexpr size_t kContent = HTTPTransfer::kMaxContentBytes;
+    const std::string ok = "HTTP/1.1 200 OK\r\n";
+    const std::string chunked = ok + "Transfer-Encoding: chunked\r\n\r\n";
+    const auto repeated = [](const std::string& text, const size_t bytes) {
+        std::string out;
+        while (out.size() < bytes)
+            out += text;
+        return out;
+    };
+    // A header line whose CR LF ends it at exactly the limit.
+    const std::string longestLine = "Server: " + std::string(kLine - 10, 's') + "\r\n";
+    struct Case {
+        const char* mName;
+        std::string mReply;
+        bool mRefused;
+        size_t mContentBytes;
+    };
+    const Case cases[] = {
+        {"header line without end", ok + "Server: " + std::string(4 * kLine, 's'), true, 0},
+        {"header line one byte too long", ok + "X" + longestLine + "\r\nbody", true, 0},
+        {"longest header line", ok + longestLine + "\r\nbody", false, 4},
+        {"header lines without end", ok + repeated("Server: s\r\n", 2 * HTTPTransfer::kMaxHeaderBytes), true, 0},
+        {"declared body too long", ok + "Content-Length: " + std::to_string(kContent + 1) + "\r\n\r\nbody", true, 0},
+        {"longest declared body", ok + "Content-Length: " + std::to_string(kContent) + "\r\n\r\n" +
+                                      std::string(kContent + 10, 'b'), false, kContent},
+        {"body without length past the limit", ok + "\r\n" + std::string(kContent + 1, 'b'), true, 0},
+        {"body without length at the limit", ok + "\r\n" + std::string(kContent, 'b'), false, kContent},
+        {"chunks past the limit", chunked + repeated("400\r\n" + std::string(0x400, 'b') + "\r\n", 2 * kContent), true,
+         0},
+        {"chunk size line without end", chunked + "4\r\nbody\r\n" + std::string(4 * kLine, ' '), true, 0},
+    };
+    constexpr size_t kReceiveBytes = 4096;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        HTTPTransfer transfer;
+        transfer.BeginReply();
+        std::string received;
+        bool taking = true;
+        for (size_t offset = 0; offset < c.mReply.size() && taking; offset += kReceiveBytes) {
+            received.append(c.mReply, offset, kReceiveBytes);
+            taking = transfer.TakeReplyBytes(received);
+            ASSERT_LT(received.size(), kLine + kReceiveBytes);
+        }
+        EXPECT_EQ(transfer.GetResultCode() == HTTPTransfer::kHttpError, c.mRefused);
+        if (!c.mRefused) {
+            EXPECT_EQ(transfer.GetContent().size(), c.mContentBytes);
+        }
     }
 }
 

@@ -659,6 +659,34 @@ TEST_F(RegistryDamagedFile, FolderInPlaceOfTheFileIsMovedAsideOnWrite)
     EXPECT_TRUE(fs::is_directory(GameFolder() + "/Values.damaged"));
 }
 
+// A damaged file kept before is never replaced: a later one takes the next free number, and
+// once every number is taken the key refuses changes and leaves its file in place.
+TEST_F(RegistryDamagedFile, EachDamagedFileIsKeptBesideTheEarlierOnes)
+{
+    Key key;
+    ASSERT_EQ(Create(kGameKey, &key), Win32::ERROR_SUCCESS);
+    const fs::path folder = GameFolder();
+    const std::vector<std::string> damaged = {"first damage", "second damage", "third damage"};
+    for (size_t i = 0; i < damaged.size(); ++i) {
+        Tests::WriteBytes(folder / "Values", damaged[i]);
+        ASSERT_EQ(SetDword(key.handle, "Volume", static_cast<DWORD>(i)), Win32::ERROR_SUCCESS) << damaged[i];
+        EXPECT_EQ(QueryDword(key.handle, "Volume"), static_cast<DWORD>(i)) << damaged[i];
+    }
+    EXPECT_EQ(Tests::ReadBytes(folder / "Values.damaged"), damaged[0]);
+    EXPECT_EQ(Tests::ReadBytes(folder / "Values.damaged.1"), damaged[1]);
+    EXPECT_EQ(Tests::ReadBytes(folder / "Values.damaged.2"), damaged[2]);
+
+    for (int number = 3; number <= 999; ++number)
+        Tests::WriteBytes(folder / ("Values.damaged." + std::to_string(number)), "taken");
+    Tests::WriteBytes(folder / "Values", "fourth damage");
+    EXPECT_EQ(SetDword(key.handle, "Volume", 7), Win32::ERROR_WRITE_FAULT);
+    EXPECT_EQ(Tests::ReadBytes(folder / "Values"), "fourth damage");
+
+    // The kept files go with their key.
+    ASSERT_EQ(Win32::RegDeleteKeyA(Win32::HKEY_CURRENT_USER, kGameKey), Win32::ERROR_SUCCESS);
+    EXPECT_FALSE(fs::exists(folder));
+}
+
 using RegistryHostileNames = RegistryTest;
 
 TEST_F(RegistryHostileNames, NamesNeverReachOutsideTheStore)
