@@ -2,8 +2,10 @@
 
 #include "framework/app/common/PathHelpers.h"
 #include "platform/win32/Path.h"
+#include "platform/win32/UniqueFd.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,6 +51,18 @@ bool DeleteTree(const std::string& nativeFolder)
     return rmdir(nativeFolder.c_str()) == 0 && result;
 }
 
+// Flushes the folder that holds the file, which makes a rename into it durable: until then a
+// power loss can bring the old file back after the save was reported done. The new file is
+// in place whether or not this succeeds, so a failure here cannot undo the save.
+void SyncFolderOf(const std::string& nativePath)
+{
+    const size_t slash = nativePath.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : nativePath.substr(0, slash == 0 ? 1 : slash);
+    const Win32::UniqueFd handle(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (handle.Valid())
+        fsync(handle.Get());
+}
+
 } // namespace
 
 std::string GetCurrentDir()
@@ -91,6 +105,7 @@ bool WriteFileAtomically(const std::string& path, const uint8_t* data, const siz
         std::remove(temporary.c_str());
         return false;
     }
+    SyncFolderOf(native);
     return true;
 }
 

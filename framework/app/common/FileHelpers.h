@@ -16,9 +16,10 @@ int64_t GetFileDate(const std::string& path);
 // Creates every folder along the path; folders that exist already are fine.
 void CreateDirectories(const std::string& path);
 
-// Replaces the file's contents as one step: the bytes go to a new file beside it, which is
-// flushed to the disk and then renamed over the old one. False when anything failed; the
-// old file is then left as it was.
+// Replaces the file's contents as one step: the bytes go to a new file beside it ("<path>.new",
+// replaced when an interrupted save left one), which is flushed to the disk and then renamed
+// over the old one; the folder is flushed last, so that the rename lasts too. False when
+// anything before the rename failed; the old file is then left as it was.
 bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t length);
 
 // Deletes the folder with everything below it. A symbolic link is deleted as a file and
