@@ -35,7 +35,6 @@
 #include "framework/app/common/PathHelpers.h"
 #include "framework/resources/PakInterface.h"
 #include "framework/widgets/Widget.h"
-#include "framework/widgets/WidgetManager.h"
 #include "game/Creature.h"
 #include "game/GameApp.h"
 #include "game/Habitat.h"
@@ -52,10 +51,10 @@
 #include "platform/win32/Path.h"
 #include "platform/win32/Process.h"
 #include "platform/win32/SystemLibraries.h"
+#include "tools/HostSupport.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -111,16 +110,6 @@ int Fail(const std::string& problem)
 }
 
 int Usage(const std::string& problem) { return Fail(problem + "\n" + kUsage); }
-
-// The whole text as a number; nothing otherwise.
-std::optional<int32_t> ParseNumber(const std::string_view text)
-{
-    int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
 
 // The request of "write", whose options follow from argv[2]; or the exit status of a usage
 // message.
@@ -482,15 +471,8 @@ private:
 
 int RunGame(GameApp& app, const bool finishLevel)
 {
-    app.Init();
-    // Never drawn and never under the pointer: it has no size.
     LevelFinisher finisher(app);
-    if (finishLevel)
-        app.mWidgetManager->AddWidget(&finisher);
-    app.Start();
-    if (finishLevel)
-        app.mWidgetManager->RemoveWidget(&finisher);
-    return app.mExitStatus;
+    return RunGameWithWatcher(app, finishLevel ? &finisher : nullptr);
 }
 
 } // namespace

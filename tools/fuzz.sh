@@ -6,7 +6,7 @@
 # New inputs grow a working corpus per target in DIR/work/NAME, kept between runs; an input
 # that fails is saved as DIR/faults/NAME-<kind>-<hash>: minimise it into
 # tests/fuzz/regressions/NAME once the fault is mended. Each run adds a line to
-# DIR/ledger.tsv: date, target, seconds, executions, executions per second, result.
+# DIR/ledger.tsv: date, target, seconds it ran, executions, executions per second, result.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -37,17 +37,19 @@ fuzz_one() {
     [ -d "$folder" ] && seeds+=("$folder")
   done
   mkdir -p "$work"
+  local started=$SECONDS
   local program
   program=$(find "$build/tests/fuzz" -type f -name "${name}_fuzzer" | head -1)
   [ -n "$program" ] || { echo "no fuzz target $name in $build" >&2; return 2; }
   "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$build/faults/$name-" "$work" "${seeds[@]}" > "$log" 2>&1
   local status=$?
+  local elapsed=$((SECONDS - started))
   local runs per_second result=passed
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   per_second=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
   [ "$status" -eq 0 ] || result="FAILED (see $log)"
-  printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$(date -u +%FT%TZ)" "$name" "$seconds" "${runs:-0}" "${per_second:-0}" \
+  printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$(date -u +%FT%TZ)" "$name" "$elapsed" "${runs:-0}" "${per_second:-0}" \
     "$result" | tee -a "$build/ledger.tsv"
   return "$status"
 }

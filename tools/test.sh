@@ -18,4 +18,5 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:intercept_tls_get_addr=0
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+# The hour-long soak (label soak) is run on its own: ctest --test-dir "$build" -L soak.
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE soak

@@ -220,6 +220,13 @@ bool GameBoard::CheckFrame(const bool score)
     return true;
 }
 
+std::vector<int32_t> GameBoard::GetFramedCells() const
+{
+    if (mFrameShape < 0 || mFrameShape > kLastShape)
+        return {};
+    return FramedCells(*this);
+}
+
 bool GameBoard::IsFullColumn() const
 {
     return ChainFillsALine(*this, true);

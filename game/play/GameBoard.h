@@ -190,6 +190,9 @@ public:
     // True when the framed cells show one creature; with `score` the group is handed to the
     // session as a chain.
     bool CheckFrame(bool score);
+    // The cell indexes of the current frame in the order the frame test walks them; empty
+    // while no frame is picked.
+    std::vector<int32_t> GetFramedCells() const;
     // The chain fills a column, a row, a diagonal.
     bool IsFullColumn() const;
     bool IsFullRow() const;

@@ -25,8 +25,8 @@
 #include "game/screens/TitleScreen.h"
 #include "platform/win32/Process.h"
 #include "platform/win32/Registry.h"
-#include "platform/win32/WindowSystem.h"
 #include "tests/game/GameAppFixture.h"
+#include "tools/ScriptedInput.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -236,7 +236,7 @@ protected:
         auto app = std::make_unique<DemoGameApp>();
         mGame = app.get();
         mSteps = std::deque<PlayerStep>(steps.begin(), steps.end());
-        mPending.clear();
+        mInput.Clear();
         mSettleUntil = 0;
         if (!mSteps.empty())
             app->mEachUpdate = [this] { TakeNextStep(); };
@@ -255,105 +255,12 @@ protected:
     void TakeNextStep()
     {
         const int32_t now = mGame->mFixedUpdateCount;
-        while (!mPending.empty() && mPending.begin()->first <= now) {
-            SDL_PushEvent(&mPending.begin()->second);
-            mPending.erase(mPending.begin());
-        }
-        if (!mPending.empty() || now < mSettleUntil || mSteps.empty() || !mSteps.front().ready())
+        if (mInput.SendDue(now) || now < mSettleUntil || mSteps.empty() || !mSteps.front().ready())
             return;
-        mNextEventAt = now + 1;
+        mInput.Begin(now + 1, mGame->mMainWindow);
         mSteps.front().act();
         mSteps.pop_front();
-        mSettleUntil = mNextEventAt + kSettleUpdates;
-    }
-
-    Uint32 WindowId() const
-    {
-        const Win32::Window* const window = Win32::WindowSystem::Find(mGame->mMainWindow);
-        return window != nullptr && window->sdlWindow != nullptr ? SDL_GetWindowID(window->sdlWindow) : 0;
-    }
-
-    void Schedule(SDL_Event event, const int32_t gap = 2)
-    {
-        mPending.emplace(mNextEventAt, event);
-        mNextEventAt += gap;
-    }
-
-    void MoveTo(const int x, const int y)
-    {
-        SDL_Event event{};
-        event.type = SDL_MOUSEMOTION;
-        event.motion.windowID = WindowId();
-        event.motion.x = x;
-        event.motion.y = y;
-        Schedule(event);
-    }
-
-    void Button(const bool down, const int x, const int y)
-    {
-        SDL_Event event{};
-        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        event.button.windowID = WindowId();
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        event.button.clicks = 1;
-        event.button.x = x;
-        event.button.y = y;
-        Schedule(event);
-    }
-
-    void ClickOn(const Zest::Widget* widget)
-    {
-        const Zest::Point at = widget->GetAbsPos();
-        const int x = at.mX + widget->mWidth / 2;
-        const int y = at.mY + widget->mHeight / 2;
-        MoveTo(x - 3, y - 2);
-        MoveTo(x, y);
-        Button(true, x, y);
-        Button(false, x, y);
-    }
-
-    // Presses on the first point, moves onto each of the others in turn and releases on the
-    // last: the pressed widget sees a drag at every point, as the hand passes over them.
-    void Drag(const std::vector<Zest::Point>& points)
-    {
-        MoveTo(points.front().mX, points.front().mY);
-        Button(true, points.front().mX, points.front().mY);
-        for (size_t index = 1; index < points.size(); ++index)
-            MoveTo(points[index].mX, points[index].mY);
-        Button(false, points.back().mX, points.back().mY);
-    }
-
-    void Key(const SDL_Keycode key)
-    {
-        for (const bool down : {true, false}) {
-            SDL_Event event{};
-            event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-            event.key.windowID = WindowId();
-            event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-            event.key.keysym.sym = key;
-            Schedule(event);
-        }
-    }
-
-    void Type(const std::string& text)
-    {
-        for (const char c : text) {
-            SDL_Event event{};
-            event.type = SDL_TEXTINPUT;
-            event.text.windowID = WindowId();
-            event.text.text[0] = c;
-            Schedule(event);
-        }
-    }
-
-    void CloseWindow()
-    {
-        SDL_Event event{};
-        event.type = SDL_WINDOWEVENT;
-        event.window.windowID = WindowId();
-        event.window.event = SDL_WINDOWEVENT_CLOSE;
-        Schedule(event);
+        mSettleUntil = mInput.End() + kSettleUpdates;
     }
 
     // From the title to the main menu: Click to start, and a first player's name.
@@ -365,12 +272,12 @@ protected:
                  return mGame->mTitleScreen != nullptr && mGame->mTitleScreen->mClickHereButton != nullptr &&
                         mGame->mTitleScreen->mClickHereButton->mFadeState == FADE_NONE;
              },
-             [this] { ClickOn(mGame->mTitleScreen->mClickHereButton); }},
+             [this] { mInput.ClickOn(*mGame->mTitleScreen->mClickHereButton); }},
             {"the name entry", [this] { return mGame->mPlayerNameEntry != nullptr; },
              [this, name] {
-                 Key(SDLK_BACKSPACE);
-                 Type(name);
-                 Key(SDLK_RETURN);
+                 mInput.Key(SDLK_BACKSPACE);
+                 mInput.Type(name);
+                 mInput.Key(SDLK_RETURN);
              }},
         };
     }
@@ -379,12 +286,12 @@ protected:
     {
         return {
             {"the main menu's buttons", [this] { return MenuReady(); },
-             [this] { ClickOn(mGame->mMainMenu->mItems[4]); }},
+             [this] { mInput.ClickOn(*mGame->mMainMenu->mItems[4]); }},
             {"the high-score table's Back",
              [this] {
                  return mGame->mMainMenu->mHighScores != nullptr && mGame->mMainMenu->mHighScores->mBackButton != nullptr;
              },
-             [this] { ClickOn(mGame->mMainMenu->mHighScores->mBackButton); }},
+             [this] { mInput.ClickOn(*mGame->mMainMenu->mHighScores->mBackButton); }},
         };
     }
 
@@ -396,7 +303,7 @@ protected:
     {
         return {
             {"the main menu's Start adventure", [this] { return MenuReady(); },
-             [this] { ClickOn(mGame->mMainMenu->mItems[0]); }},
+             [this] { mInput.ClickOn(*mGame->mMainMenu->mItems[0]); }},
             ClickWhenOffered("the game selection's New adventure",
                              [this] {
                                  const SelectGameMenu* const selection = mGame->mMainMenu->mSelectGameMenu;
@@ -415,8 +322,8 @@ protected:
                  return Tip() != nullptr && Tip()->mTipCheckbox != nullptr && Offered(Tip()->mIntroContinueButton);
              },
              [this] {
-                 ClickOn(Tip()->mTipCheckbox);
-                 ClickOn(Tip()->mIntroContinueButton);
+                 mInput.ClickOn(*Tip()->mTipCheckbox);
+                 mInput.ClickOn(*Tip()->mIntroContinueButton);
              }},
         };
     }
@@ -429,12 +336,12 @@ protected:
 
     PlayerStep Close(const std::string& what, std::function<bool()> ready)
     {
-        return {what, std::move(ready), [this] { CloseWindow(); }};
+        return {what, std::move(ready), [this] { mInput.CloseWindow(); }};
     }
 
     PlayerStep ClickWhenOffered(const std::string& what, std::function<const MenuItem*()> item)
     {
-        return {what, [item] { return Offered(item()); }, [this, item] { ClickOn(item()); }};
+        return {what, [item] { return Offered(item()); }, [this, item] { mInput.ClickOn(*item()); }};
     }
 
     // Shown and taking clicks: an item ignores presses while it fades.
@@ -497,7 +404,7 @@ protected:
         std::vector<Zest::Point> points;
         for (const BoardTile* const tile : chain)
             points.push_back(OnScreen(board, *tile));
-        Drag(points);
+        mInput.Drag(points);
     }
 
     // A tile's centre lies in the coordinates the board's own place is given in.
@@ -568,8 +475,7 @@ protected:
     MainThreadClock mMainClock;
     DemoGameApp* mGame = nullptr;
     std::deque<PlayerStep> mSteps;
-    std::multimap<int32_t, SDL_Event> mPending;
-    int32_t mNextEventAt = 0;
+    ScriptedInput mInput;
     int32_t mSettleUntil = 0;
 };
 

@@ -384,4 +384,25 @@ TEST_F(BoardPlatesTest, LineTestsFindTheColumnRowOrDiagonalAChainFills)
     Board().mChain.clear();
 }
 
+TEST_F(BoardPlatesTest, TheFramedCellsAreTheFiguresCellsOrTheScatteredOnesAndNoneWithoutAFrame)
+{
+    ASSERT_NO_FATAL_FAILURE(StartIdle(MODE_MATCH_SAME));
+    GameBoard& board = Board();
+    constexpr int32_t kAnchor = 14;
+    for (int32_t shape = 0; shape <= 5; ++shape) {
+        board.mFrameShape = shape;
+        board.mFrameAnchor = kAnchor;
+        EXPECT_EQ(board.GetFramedCells(), AnchoredCells(shape, kAnchor)) << "shape " << shape;
+    }
+    board.mFrameShape = 7;
+    board.mFrameAnchor = GameBoard::kNoFrame;
+    board.mFrameCells = {0, 14, 35};
+    EXPECT_EQ(board.GetFramedCells(), (std::vector<int32_t>{0, 14, 35}));
+    // No frame, and a shape a damaged saved game may name.
+    for (const int32_t shape : {GameBoard::kNoFrame, 9}) {
+        board.mFrameShape = shape;
+        EXPECT_TRUE(board.GetFramedCells().empty()) << "shape " << shape;
+    }
+}
+
 } // namespace
