@@ -26,8 +26,6 @@ public:
     // From now on the main thread's sleeps only move the clock on; false sleeps for real again.
     void SpeedUp(const bool fast) { mFast.store(fast); }
     bool IsFast() const { return mFast.load(); }
-    // Milliseconds the main thread skipped instead of sleeping.
-    int64_t SkippedMilliseconds() const { return mSkippedNanoseconds.load() / 1000000; }
 
 private:
     int64_t Nanoseconds() const;

@@ -216,8 +216,9 @@ int RunSoak(const SoakRequest& request, char** const argv)
     auto app = std::make_unique<GameApp>();
     SoakPlayer player(*app, clock, [&log](const int32_t round) { return log.EndRound(round); });
     const int gameStatus = RunGameWithWatcher(*app, &player);
-    // The shutdown's waits are real again, and the objects the framework makes on first use
-    // go at exit after the application (see GameAppHolder).
+    // The game has shut down under the fast clock; the application's destruction waits in
+    // real time, and the objects the framework makes on first use go at exit after the
+    // application (see GameAppHolder).
     clock.SpeedUp(false);
     app.reset();
     Win32::SetClock(nullptr);

@@ -64,7 +64,7 @@ public:
 private:
     std::filesystem::path mDataFolder;
     std::filesystem::path mSettingsFolder;
-    // Profiles find the creatures of their saved stages here; the saved stages hold none.
+    // Profiles find the creatures of their saved stages (every tile a moose) here.
     FakeResources mResources;
     HabitatRegistry mHabitats{mResources};
 };
