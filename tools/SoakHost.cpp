@@ -1,7 +1,7 @@
 // The game played round after round in one process, headless, to find what it keeps in
 // memory: title, main menu and all, driven by a scripted player (SoakPlayer) through the
 // window's event queue.
-// Usage: soak_host [--minutes M] [--rounds N]
+// Usage: soak_host [--minutes M] [--rounds N] [--seed S]
 //
 // A round is a new adventure from the main menu, its first stage cleared with chains chosen
 // from the board, Save and exit, Continue, and Save and exit back to the main menu. Rounds
@@ -24,6 +24,9 @@
 // when the game ends with an error, or when the heap in use after the last round is more
 // than 2 MiB away from its value after the first. Bad arguments end with status 2. The
 // player's files go to a fresh temporary folder, removed at the end.
+//
+// The game's random generators get a seed of the host's once the content is loaded (see
+// SoakPlayer.h); the second line gives it, and --seed S deals the same boards again.
 
 #include "game/GameApp.h"
 #include "platform/win32/Process.h"
@@ -39,6 +42,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -61,8 +65,9 @@ namespace fs = std::filesystem;
 
 constexpr int kFailed = 1;
 constexpr int kBadArguments = 2;
-constexpr const char* kUsage = "Usage: soak_host [--minutes M] [--rounds N]\n"
-                               "  plays rounds until M minutes have passed or N rounds are played.\n";
+constexpr const char* kUsage = "Usage: soak_host [--minutes M] [--rounds N] [--seed S]\n"
+                               "  plays rounds until M minutes have passed or N rounds are played;\n"
+                               "  S seeds the game's randomness (a new seed every run otherwise).\n";
 // The heap after the last round may differ this much from its value after the first.
 constexpr int64_t kHeapToleranceBytes = 2 * 1024 * 1024;
 
@@ -91,6 +96,7 @@ int64_t ResidentBytes()
 struct SoakRequest {
     std::optional<int32_t> minutes;
     std::optional<int32_t> rounds;
+    std::optional<int32_t> seed;
 };
 
 int Usage(const std::string& problem)
@@ -105,7 +111,7 @@ std::variant<SoakRequest, int> ParseArguments(const int argc, char** const argv)
     SoakRequest request;
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
-        if (option != "--minutes" && option != "--rounds")
+        if (option != "--minutes" && option != "--rounds" && option != "--seed")
             return Usage("unknown argument \"" + std::string(option) + "\"");
         if (i + 1 == argc)
             return Usage(std::string(option) + " needs a value");
@@ -113,11 +119,18 @@ std::variant<SoakRequest, int> ParseArguments(const int argc, char** const argv)
         const std::optional<int32_t> number = ParseNumber(value);
         if (!number || *number <= 0)
             return Usage(std::string(option) + " takes a number above 0, not \"" + std::string(value) + "\"");
-        (option == "--minutes" ? request.minutes : request.rounds) = number;
+        (option == "--minutes" ? request.minutes : option == "--rounds" ? request.rounds : request.seed) = number;
     }
     if (!request.minutes && !request.rounds)
         return Usage("give --minutes, --rounds or both");
     return request;
+}
+
+// A seed for a run that was given none, in the range --seed takes.
+int32_t DrawSeed()
+{
+    std::random_device device;
+    return std::uniform_int_distribution<int32_t>(1, INT32_MAX)(device);
 }
 
 // Fresh XDG folders for the player's files, the settings and the single-instance lock, so
@@ -206,6 +219,8 @@ int RunSoak(const SoakRequest& request, char** const argv)
                 request.rounds ? (std::to_string(*request.rounds) + " rounds").c_str() : "",
                 request.rounds && request.minutes ? " or " : "",
                 request.minutes ? (std::to_string(*request.minutes) + " minutes").c_str() : "", kHeapSource);
+    const auto seed = static_cast<uint32_t>(request.seed ? *request.seed : DrawSeed());
+    std::printf("soak_host: seed %u (--seed %u deals the same boards)\n", seed, seed);
     std::fflush(stdout);
 
     // The framework reads no parameter of the host's.
@@ -214,7 +229,7 @@ int RunSoak(const SoakRequest& request, char** const argv)
     Win32::SetClock(&clock);
     RoundLog log(request);
     auto app = std::make_unique<GameApp>();
-    SoakPlayer player(*app, clock, [&log](const int32_t round) { return log.EndRound(round); });
+    SoakPlayer player(*app, clock, seed, [&log](const int32_t round) { return log.EndRound(round); });
     const int gameStatus = RunGameWithWatcher(*app, &player);
     // The game has shut down under the fast clock; the application's destruction waits in
     // real time, and the objects the framework makes on first use go at exit after the

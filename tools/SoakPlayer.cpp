@@ -1,5 +1,7 @@
 #include "tools/SoakPlayer.h"
 
+#include "framework/app/common/MTRand.h"
+#include "framework/app/common/RuntimeRandom.h"
 #include "framework/widgets/Checkbox.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/GameApp.h"
@@ -20,8 +22,9 @@ namespace {
 
 constexpr const char* kPlayerName = "Soak";
 // Fixed updates (10 milliseconds of game time each) a step may wait. Loading the content
-// runs in real time under the title, which a sanitized build takes long over.
-constexpr int32_t kTitleBudget = 60000;
+// runs in real time under the title, which a sanitized build takes a few seconds over (1 to
+// 5 s seen): the title's budget is 200 s of real time, well inside the 600 s the test may take.
+constexpr int32_t kTitleBudget = 20000;
 constexpr int32_t kScreenBudget = 3000;
 // Clearing a stage takes about ten chains of a few hundred updates each; the budget leaves
 // room for a run of bad luck with the refills.
@@ -81,8 +84,8 @@ const StoryScreens* PageAtRest(const GameApp& app, const bool tip)
 
 } // namespace
 
-SoakPlayer::SoakPlayer(GameApp& app, FastClock& clock, RoundEnd roundEnd)
-    : mApp(app), mClock(clock), mRoundEnd(std::move(roundEnd))
+SoakPlayer::SoakPlayer(GameApp& app, FastClock& clock, const uint32_t seed, RoundEnd roundEnd)
+    : mApp(app), mClock(clock), mSeed(seed), mRoundEnd(std::move(roundEnd))
 {
     AddStartSteps();
     AddRoundSteps();
@@ -96,6 +99,7 @@ void SoakPlayer::Update()
     if (!mClock.IsFast() && mApp.mLoadingCompleted) {
         mClock.SpeedUp(true);
         mApp.mUpdateMultiplier = kUpdatesPerFrame / kNormalUpdatesPerFrame;
+        SeedRandomGenerators();
     }
     if (!mFailure.empty())
         return;
@@ -217,7 +221,22 @@ void SoakPlayer::EndRound()
     if (mRoundEnd(mRoundsPlayed))
         AddRoundSteps();
     else
-        AddClick("the main menu's Quit", kQuitKey);
+        AddQuitSteps();
+}
+
+void SoakPlayer::AddQuitSteps()
+{
+    AddClick("the main menu's Quit", kQuitKey);
+    // A Quit that did not take would leave the game running until the test's timeout.
+    AddStep({"the game's shutdown after Quit", [this] { return mApp.mShutDown.load(); }, [] {}, kScreenBudget, {}});
+}
+
+void SoakPlayer::SeedRandomGenerators()
+{
+    mApp.mRandomSeed = mSeed;
+    Zest::SeedRandom(mSeed);
+    Zest::SRand(mSeed);
+    mApp.GetGameRandom().Seed(mSeed);
 }
 
 void SoakPlayer::Fail(const std::string& problem)

@@ -15,7 +15,12 @@
 // world map's Done, the introduction with its three items, chains on the first stage until
 // it is cleared, Pause and Save and exit, Start adventure and Continue on the next stage,
 // the world map's Done, Pause and Save and exit again, and the main menu. The host is told
-// at every round's end and says whether another follows; the last round ends with Quit.
+// at every round's end and says whether another follows; the last round ends with Quit,
+// after which the game must shut down within a step's budget.
+//
+// The game seeds its random generators from the clock and the calendar. Once the content
+// is loaded, from when the game runs on fixed updates alone, the player seeds them all
+// again with the host's seed, so that a run with the same seed deals the same boards.
 
 #include "framework/widgets/Widget.h"
 #include "tools/ScriptedInput.h"
@@ -35,8 +40,8 @@ public:
     // Called at the end of each round with its number from 1; true plays another.
     using RoundEnd = std::function<bool(int32_t round)>;
 
-    // The clock is sped up once the game's content is loaded.
-    SoakPlayer(GameApp& app, FastClock& clock, RoundEnd roundEnd);
+    // The clock is sped up and the generators seeded once the game's content is loaded.
+    SoakPlayer(GameApp& app, FastClock& clock, uint32_t seed, RoundEnd roundEnd);
 
     // The player's turn, once per fixed update.
     void Update() override;
@@ -60,10 +65,13 @@ private:
     void AddStartSteps();
     void AddRoundSteps();
     void AddSaveAndExitSteps();
+    void AddQuitSteps();
     // Waits for the labelled button (looked up in the game's strings) and clicks it.
     void AddClick(const std::string& what, const char* labelKey);
     void AddStep(Step step);
     void EndRound();
+    // The framework's two generators and the game's own, seeded as a recorded demo seeds them.
+    void SeedRandomGenerators();
     void Fail(const std::string& problem);
     // A tip, the awards screen or a game over; true when it acted on one.
     bool AnswerInterruption();
@@ -81,6 +89,7 @@ private:
 
     GameApp& mApp;
     FastClock& mClock;
+    const uint32_t mSeed;
     RoundEnd mRoundEnd;
     std::deque<Step> mSteps;
     // The fixed update the front step began waiting at.

@@ -7,6 +7,8 @@
 # that fails is saved as DIR/faults/NAME-<kind>-<hash>: minimise it into
 # tests/fuzz/regressions/NAME once the fault is mended. Each run adds a line to
 # DIR/ledger.tsv: date, target, seconds it ran, executions, executions per second, result.
+# A target is fuzzed by one run at a time per tree: a second run while one is going (they
+# would share DIR/logs/NAME.log) is refused with a message, and the script fails.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,7 +33,13 @@ mkdir -p "$build/faults" "$build/logs"
 
 fuzz_one() {
   local name=$1
-  local work=$build/work/$name log=$build/logs/$name.log
+  local work=$build/work/$name log=$build/logs/$name.log lock
+  # Held until this shell and the fuzzer it starts have ended.
+  exec {lock}>"$build/logs/$name.lock"
+  if ! flock --nonblock "$lock"; then
+    echo "fuzz.sh: $name is being fuzzed in $build already (see $log); not starting a second run" >&2
+    return 3
+  fi
   local seeds=()
   for folder in tests/fuzz/corpus/$name tests/fuzz/regressions/$name; do
     [ -d "$folder" ] && seeds+=("$folder")

@@ -338,6 +338,19 @@ int PakInterface::FEof(PakFileHandle* file)
     return file->mPos >= file->mRecord->mSize ? 1 : 0;
 }
 
+bool MatchesPakCriteria(const std::string& key, const std::string& criteria)
+{
+    const size_t star = criteria.find('*');
+    if (star == std::string::npos)
+        return false;
+    const size_t headSize = star;
+    const size_t tailSize = criteria.size() - star - 1;
+    if (key.size() < headSize + tailSize || key.compare(0, headSize, criteria, 0, headSize) != 0)
+        return false;
+    const bool anyEnd = tailSize == 0 || criteria.compare(star + 1, tailSize, ".*") == 0;
+    return anyEnd || key.compare(key.size() - tailSize, tailSize, criteria, star + 1, tailSize) == 0;
+}
+
 bool PakInterface::PFindNext(PakFindData* find, Win32::WIN32_FIND_DATAA* findData)
 {
     auto record = mPakRecordMap.begin();
@@ -351,13 +364,10 @@ bool PakInterface::PFindNext(PakFindData* find, Win32::WIN32_FIND_DATAA* findDat
     const size_t star = criteria.find('*');
     if (star == std::string::npos)
         return false;
-    const std::string head = criteria.substr(0, star);
     const std::string tail = criteria.substr(star + 1);
     for (; record != mPakRecordMap.end(); ++record) {
         const std::string& key = record->first;
-        if (key.size() < head.size() + tail.size() || key.compare(0, head.size(), head) != 0)
-            continue;
-        if (!tail.empty() && tail != ".*" && key.compare(key.size() - tail.size(), tail.size(), tail) != 0)
+        if (!MatchesPakCriteria(key, criteria))
             continue;
         const PakRecord& found = record->second;
         // A backslash among the key's last characters (as many as the tail has) means the

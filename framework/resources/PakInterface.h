@@ -129,6 +129,10 @@ private:
 // The lookup key of a requested name: a path under the working folder loses that folder;
 // runs of '/' and '\' become one '\'; "X\.." components fold away; letters are upper-cased.
 std::string NormalizePakPath(const std::string& name);
+// Whether a record's key answers a search (both normalised): the key begins with what
+// comes before the criteria's first star and, unless nothing or only ".*" follows the star,
+// ends with what comes after it. Criteria without a star match no record.
+bool MatchesPakCriteria(const std::string& key, const std::string& criteria);
 
 // The process's archive file system, made before main runs.
 extern PakInterface* gPakInterface;

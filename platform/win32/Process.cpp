@@ -150,6 +150,14 @@ const char* GetCommandLineA()
     return PublishLocked(commandLines, BuildCommandLine(ReadSystemArguments()));
 }
 
+void ForgetCommandLines()
+{
+    CommandLines& commandLines = TheCommandLines();
+    const std::lock_guard lock(commandLines.mutex);
+    gCommandLine.store(nullptr, std::memory_order_release);
+    commandLines.lines.clear();
+}
+
 DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
 
 // Not cached: a forked child's thread must get its own id.

@@ -17,6 +17,11 @@ void SetCommandLine(int argc, char** argv);
 // The program name, quoted when it holds a blank, then each argument after one blank,
 // quoted when it holds a blank or is empty. The text stays valid for the process's life.
 const char* GetCommandLineA();
+// Forgets every line set or read so far, which makes the texts GetCommandLineA handed out
+// invalid; until the next SetCommandLine the line is read from the system again. For a
+// program that sets line after line (a test, a fuzz target), at a moment when no thread
+// holds or reads one.
+void ForgetCommandLines();
 
 DWORD GetCurrentProcessId();
 // A small id, fixed for the life of the calling thread.

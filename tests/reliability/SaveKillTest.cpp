@@ -209,8 +209,11 @@ struct FileHistory {
     int32_t held = 0;
     // The version a save under way is writing.
     std::optional<int32_t> saving;
-    // A kill left the file's temporary file, and no save of the file has finished since.
+    // A kill left the file's temporary file, and no save of the file has finished since
+    // the last check found it there.
     bool temporaryLeft = false;
+    // A save of the file has finished since the last check.
+    bool savedSinceCheck = false;
 };
 
 struct KillCounts {
@@ -218,8 +221,8 @@ struct KillCounts {
     int32_t beforeFirstSave = 0;
     // A save was under way: announced, and not announced done.
     int32_t midSave = 0;
-    // Temporary files left by a kill, and those of them that a later save of the same file
-    // replaced (the others were still there after the last kill).
+    // Temporary files left by a kill, and those of them that the check after a later save of
+    // the same file found gone (the others were still there after the last kill).
     int32_t temporariesLeft = 0;
     int32_t temporariesReplaced = 0;
 };
@@ -290,10 +293,7 @@ protected:
             } else if (event == "done" && history.saving == version) {
                 history.held = version;
                 history.saving.reset();
-                if (history.temporaryLeft) {
-                    ++mCounts.temporariesReplaced;
-                    history.temporaryLeft = false;
-                }
+                history.savedSinceCheck = true;
             } else {
                 return "an announcement out of order: \"" + line + "\"";
             }
@@ -322,8 +322,18 @@ protected:
                 return mFiles.Path(file).string() + " " + holds + "; expected " + expected;
             }
             // A temporary file comes from the save the kill cut short, or from an earlier kill
-            // when no save of its file has finished since.
+            // when no save of its file has finished since. A finished save replaces the one an
+            // earlier kill left; when a later save of the file was cut short, the temporary
+            // file there may be that save's.
             const bool temporary = std::filesystem::exists(mFiles.TemporaryPath(file));
+            if (history.temporaryLeft && history.savedSinceCheck) {
+                if (temporary && !history.saving)
+                    return mFiles.TemporaryPath(file).string() + " is still there after a save of its file finished";
+                if (!temporary)
+                    ++mCounts.temporariesReplaced;
+                history.temporaryLeft = false;
+            }
+            history.savedSinceCheck = false;
             if (temporary && !history.temporaryLeft) {
                 if (!history.saving)
                     return mFiles.TemporaryPath(file).string() + " is there, but no save of its file was cut short";

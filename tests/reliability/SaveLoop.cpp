@@ -27,9 +27,9 @@
 
 #include "platform/win32/UniqueFd.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,6 +41,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -119,6 +120,14 @@ public:
     // False when the process could not be made.
     bool Start(const int32_t version, const size_t firstFile)
     {
+        // The loop's process holds the only write end of a pipe, which the kernel closes
+        // when the process ends, by a kill or by itself: the read end then reports a hang-up.
+        // Any kernel does that, where a pidfd needs Linux 5.3.
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0)
+            return false;
+        Win32::UniqueFd readEnd(ends[0]);
+        const Win32::UniqueFd writeEnd(ends[1]);
         mPid = ::fork();
         if (mPid == 0) {
             // The process ends without the exit work of the program it was forked from.
@@ -126,8 +135,8 @@ public:
         }
         if (mPid < 0)
             return false;
-        mEnd = Win32::UniqueFd(static_cast<int>(::syscall(SYS_pidfd_open, mPid, 0)));
-        return mEnd.Valid();
+        mEnd = std::move(readEnd);
+        return true;
     }
 
     void Kill() const { ::kill(mPid, SIGKILL); }

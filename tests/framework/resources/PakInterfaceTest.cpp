@@ -217,6 +217,28 @@ TEST_F(PackedArchive, SearchListsArchivedFilesInKeyOrderThenTheOperatingSystems)
     EXPECT_EQ(GetPakInterface()->FindFirstFile("images\\tree.png", &data), Win32::INVALID_HANDLE_VALUE);
 }
 
+TEST(MatchesPakCriteria, HeadBeforeTheStarAndTailAfterIt)
+{
+    struct Case {
+        const char* key;
+        const char* criteria;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"IMAGES\\TREE.PNG", "IMAGES\\*.PNG", true},
+        {"IMAGES\\TREE.GIF", "IMAGES\\*.PNG", false},
+        {"IMAGES\\TREE.GIF", "IMAGES\\*.*", true},
+        {"IMAGES\\TREE.GIF", "IMAGES\\*", true},
+        {"SOUNDS\\TREE.PNG", "IMAGES\\*.PNG", false},
+        // Head and tail may not overlap in the key.
+        {"A.PNG", "A.PNG*.PNG", false},
+        {"IMAGES\\TREE.PNG", "IMAGES\\TREE.PNG", false},
+        {"", "*", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MatchesPakCriteria(c.key, c.criteria), c.matches) << c.key << " against " << c.criteria;
+}
+
 // Archives built by hand, to say exactly what the directory holds.
 std::string PlainArchive(const std::vector<std::pair<std::string, std::string>>& files, const int32_t sizeDelta = 0)
 {

@@ -1,25 +1,17 @@
-// The command line on any bytes: its start split at NUL bytes into the arguments main gets
-// (the first the program's name) for Win32::SetCommandLine, then read back by the
-// application's ParseCommandLine; and the whole input as the text ParseCommandLineText
-// splits.
+// The command line on any bytes: split at NUL bytes into the arguments main gets (the first
+// the program's name) for Win32::SetCommandLine, then read back by the application's
+// ParseCommandLine; and the whole input as the text ParseCommandLineText splits.
 
 #include "framework/app/ZestAppBase.h"
 #include "framework/app/common/FileHelpers.h"
 #include "platform/win32/Process.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace {
-
-// SetCommandLine keeps every line it was given for the life of the process (a line handed
-// out stays readable), so each input's line stays in memory: only the input's start is
-// used, enough for a program name and a few arguments. That keeps about 200 bytes per
-// input, so that about an hour of fuzzing fits the fuzzer's 2 GB memory limit.
-constexpr size_t kMaxArgumentBytes = 128;
 
 // The parameters reach the application's own handling only where it sets the application's
 // state; the others act on the process (a crash on purpose, the end of the run with a
@@ -74,7 +66,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::vector<std::string> arguments = SplitAtNul(data, std::min(size, kMaxArgumentBytes));
+    std::vector<std::string> arguments = SplitAtNul(data, size);
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
@@ -86,5 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     gApp->Forget();
     gApp->ParseCommandLineText(std::string(reinterpret_cast<const char*>(data), size));
     gApp->Forget();
+    // SetCommandLine keeps every line for the life of the process, as main sets only one.
+    Win32::ForgetCommandLines();
     return 0;
 }

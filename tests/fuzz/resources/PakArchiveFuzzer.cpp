@@ -74,15 +74,30 @@ void ReadRecord(const std::string& key, const Zest::PakRecord& record)
     Zest::PakFClose(file);
 }
 
-// Walks what a pattern finds; the archive's records come first and are as many as there
-// are records at most, so the walk stops before it reaches the operating system's files.
+// The records a pattern matches, by the archive reader's own rule.
+size_t CountMatchingRecords(const char* const pattern)
+{
+    const std::string criteria = Zest::NormalizePakPath(pattern);
+    size_t matching = 0;
+    for (const auto& entry : Pak().Records())
+        matching += Zest::MatchesPakCriteria(entry.first, criteria) ? 1 : 0;
+    return matching;
+}
+
+// Walks what a pattern finds, every matching record and no more: once the records run out
+// the search goes on in the operating system's folders, which the target must never read.
+// The pattern goes as a C string, as far as its first NUL, to both.
 void FindAll(const std::string& pattern)
 {
+    const size_t matching = CountMatchingRecords(pattern.c_str());
+    if (matching == 0)
+        return;
     Win32::WIN32_FIND_DATAA found{};
     const Win32::HANDLE search = Pak().FindFirstFile(pattern.c_str(), &found);
-    if (search == Win32::INVALID_HANDLE_VALUE)
-        return;
-    for (size_t i = 0; i < Pak().Records().size() && Pak().FindNextFile(search, &found); ++i) {
+    ZEST_ASSERT(search != Win32::INVALID_HANDLE_VALUE);
+    for (size_t i = 1; i < matching; ++i) {
+        const Win32::BOOL next = Pak().FindNextFile(search, &found);
+        ZEST_ASSERT(next != 0);
     }
     Pak().FindClose(search);
 }

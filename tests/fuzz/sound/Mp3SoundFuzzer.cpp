@@ -1,7 +1,8 @@
 // MP3 effects on any bytes, loaded by the sound manager as the program loads them: decoded
 // by the second music library (loaded by name) into a buffer of the DirectSound stand-in.
 // The bytes are served as "in.mp3"; a name of two characters is never cached, so nothing is
-// written.
+// written. The manager tries "in.wav" before the MP3 and "in.ogg" and "in.au" after one that
+// fails: they are served empty, so that no lookup reaches the working folder.
 
 #include "framework/sound/DSoundManager.h"
 #include "platform/dsound/StandInControls.h"
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Fuzz::ServeFile("in.mp3", data, size);
+    Fuzz::ServeFiles({{"in.wav", nullptr, 0}, {"in.mp3", data, size}, {"in.ogg", nullptr, 0}, {"in.au", nullptr, 0}});
     gManager->LoadSound(1, "in");
     gManager->ReleaseSound(1);
     return 0;

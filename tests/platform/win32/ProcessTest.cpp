@@ -133,6 +133,15 @@ TEST(ProcessCommandLine, EarlierLinesStayReadableAfterANewOneIsSet)
     EXPECT_STREQ(first, "first run");
 }
 
+TEST(ProcessCommandLine, ForgottenLinesGiveWayToTheSystemsUntilTheNextIsSet)
+{
+    SetArguments({"forgotten", "line"});
+    ForgetCommandLines();
+    EXPECT_NE(std::string(GetCommandLineA()).find("platform_win32_tests"), std::string::npos);
+    SetArguments({"next"});
+    EXPECT_STREQ(GetCommandLineA(), "next");
+}
+
 TEST(ProcessCommandLine, BadArgumentListsGiveAShortLine)
 {
     SetCommandLine(3, nullptr);
