@@ -61,5 +61,5 @@ void GameStats::Write(Zest::Buffer& buffer) const
 void GameStats::Read(SaveFileReader& reader)
 {
     for (const auto counter : kStoredCounters)
-        this->*counter = reader.ReadLong();
+        this->*counter = reader.ReadLongWithin(0, kMostStoredCount);
 }

@@ -17,6 +17,11 @@ class SaveFileReader;
 
 class GameStats {
 public:
+    // A stored counter is read into 0..this. One chain takes seconds, so no lifetime of play
+    // comes near it, and the level report, which pays up to 50 points per unit over four
+    // counters, stays far below the integer limit.
+    static constexpr int32_t kMostStoredCount = 10'000'000;
+
     // Counters 0 to 7: everything but the feat counters, which outlast a game over.
     void ClearGameCounters();
     // Counters 3 and 8 to 13 of the other record, the ones a new habitat starts with.
@@ -30,6 +35,7 @@ public:
 
     // The stored counters as eleven Longs in the order 4, 2, 3, 5, 1, 8, 9, 10, 11, 12, 13.
     void Write(Zest::Buffer& buffer) const;
+    // Each counter is brought into 0..kMostStoredCount.
     void Read(SaveFileReader& reader);
 
     bool operator==(const GameStats& other) const = default;

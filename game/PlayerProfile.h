@@ -51,6 +51,17 @@ public:
     static constexpr int32_t NO_FRAME = -1;
     static constexpr int32_t NO_PLATE = -1;
     static constexpr const char* kFirstHabitat = "Amazon";
+    // Units of an item's stock that one use costs and one collected item tile brings.
+    static constexpr int32_t kItemUnitsPerUse = 3;
+    // The bounds of the numbers play adds to, which profiles.dat carries unchecked. The score
+    // stops at the most the head-up display's nine digits show. No rule of play caps the
+    // items in hand or the habitats started, and a habitat's stages ask for a few hundred
+    // goal creatures: the bounds lie far above what any player reaches and far below the
+    // integer limit, so adding to them never overflows.
+    static constexpr int32_t kMostScore = 999'999'999;
+    static constexpr int32_t kMostItemStock = 9'999 * kItemUnitsPerUse;
+    static constexpr int32_t kMostHabitatsStarted = 1'000'000;
+    static constexpr int32_t kMostHabitatProgress = 1'000'000;
 
     // A new profile under the name as entered: the first habitat, nothing played yet.
     explicit PlayerProfile(const std::string& name);

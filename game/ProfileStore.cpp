@@ -2,6 +2,7 @@
 
 #include "framework/app/common/Buffer.h"
 #include "game/SaveFileReader.h"
+#include "game/SavedGameCheck.h"
 #include "game/SavedStage.h"
 #include "game/SaveFiles.h"
 
@@ -36,21 +37,26 @@ void WriteProfileRecord(Zest::Buffer& buffer, const PlayerProfile& profile)
 }
 
 // A profile starts from the values of a new one under the name read, then takes the rest.
+// The numbers play adds to are brought into the ranges it can add to without overflow, and
+// a saved game play cannot use is dropped, so that a file damaged on disk or edited still
+// gives the player's profile and never a crash on Continue.
 std::unique_ptr<PlayerProfile> ReadProfileRecord(SaveFileReader& reader, const HabitatRegistry& habitats)
 {
     auto profile = std::make_unique<PlayerProfile>(reader.ReadString());
-    profile->mHabitatsStarted = reader.ReadLong();
-    profile->mScore = reader.ReadLong();
+    profile->mHabitatsStarted = reader.ReadLongWithin(0, PlayerProfile::kMostHabitatsStarted);
+    profile->mScore = reader.ReadLongWithin(0, PlayerProfile::kMostScore);
     profile->mHabitatName = reader.ReadString();
     profile->mStageIndex = reader.ReadLong();
-    profile->mHabitatProgress = reader.ReadLong();
+    profile->mHabitatProgress = reader.ReadLongWithin(0, PlayerProfile::kMostHabitatProgress);
     profile->mNextLevel = reader.ReadLong();
-    profile->mTorches = reader.ReadLong();
-    profile->mWater = reader.ReadLong();
-    profile->mShuffles = reader.ReadLong();
+    profile->mTorches = reader.ReadLongWithin(0, PlayerProfile::kMostItemStock);
+    profile->mWater = reader.ReadLongWithin(0, PlayerProfile::kMostItemStock);
+    profile->mShuffles = reader.ReadLongWithin(0, PlayerProfile::kMostItemStock);
     profile->mStage = ReadStage(reader, profile->mHabitatName, habitats);
     profile->mStats.Read(reader);
     profile->Read(reader);
+    if (!IsSavedGamePlayable(*profile, habitats))
+        DropSavedGame(*profile, habitats);
     return profile;
 }
 

@@ -1,5 +1,9 @@
 #include "game/SaveFileReader.h"
 
+#include "framework/app/common/Assert.h"
+
+#include <algorithm>
+
 SaveFileReader::SaveFileReader(Zest::Buffer& buffer) : mBuffer(buffer), mRemaining(buffer.GetDataLen())
 {
     mBuffer.RewindRead();
@@ -16,6 +20,12 @@ bool SaveFileReader::Take(const int32_t byteCount)
 }
 
 int32_t SaveFileReader::ReadLong() { return Take(4) ? mBuffer.ReadLong() : 0; }
+
+int32_t SaveFileReader::ReadLongWithin(const int32_t lowest, const int32_t highest)
+{
+    ZEST_ASSERT(lowest <= highest);
+    return std::clamp(ReadLong(), lowest, highest);
+}
 
 bool SaveFileReader::ReadBoolean() { return Take(1) ? mBuffer.ReadBoolean() : false; }
 

@@ -17,6 +17,9 @@ public:
     explicit SaveFileReader(Zest::Buffer& buffer);
 
     int32_t ReadLong();
+    // A Long brought into lowest..highest: for a number play adds to, which a damaged or
+    // edited file may carry at any value.
+    int32_t ReadLongWithin(int32_t lowest, int32_t highest);
     // One byte; anything but 0 is true.
     bool ReadBoolean();
     std::string ReadString();

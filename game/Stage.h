@@ -44,6 +44,14 @@ public:
     // carrier. The session's own state names must agree with them.
     static constexpr int32_t ROLL_STATE_PLAY = 5;
     static constexpr int32_t ROLL_STATE_EVENT = 8;
+    // What a stage can hold. The game's own stages have up to five goals of at most a dozen
+    // creatures each and up to two events; the bounds leave room for more while keeping every
+    // sum of counts far from the integer limits. A saved stage beyond them is damaged.
+    static constexpr int32_t kMostGoals = 10;
+    static constexpr int32_t kMostGoalCount = 1000;
+    static constexpr int32_t kMostEvents = 10;
+    // Event and panic chances are percents.
+    static constexpr int32_t kCertainChance = 100;
 
     void AddGoal(Creature* creature, int32_t count);
     void AddEvent(int32_t kind, int32_t chance);

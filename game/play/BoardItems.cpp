@@ -48,6 +48,10 @@ int32_t CountTilesNamed(const std::vector<BoardTile*>& cells, const std::string&
 void GameBoard::StartHunterJump(BoardTile* const hunter)
 {
     ZEST_ASSERT(hunter != nullptr);
+    // One jump at a time: a second hunter landing meanwhile (only a damaged saved board
+    // holds two) stays where it is, and the running jump returns to the phase before it.
+    if (mPhase == PHASE_HUNTER_JUMP)
+        return;
     mHunterTargets.clear();
     mHunterSteps.clear();
     mHunterShots.clear();

@@ -102,7 +102,7 @@ public:
     void CloseGameMap();
     // The habitat's music and the board, then the stage start (state 12).
     void StartLevel();
-    // Points may be negative; the score has no limit and no floor.
+    // Points may be negative; the score has no floor and stops at PlayerProfile::kMostScore.
     void AddScore(int32_t points) override;
     // Freeze and release the state machine around a modal screen; in play the board takes
     // no input meanwhile. Nothing releases it while the pause menu, the level report or the

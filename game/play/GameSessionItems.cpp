@@ -19,6 +19,7 @@
 #include "game/screens/MenuServices.h"
 #include "platform/physics/XtremaPhysics.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -28,8 +29,7 @@ namespace {
 constexpr int32_t kNoItem = -1;
 constexpr int32_t kTorch = LOCK_SPIDER_WEB;
 constexpr int32_t kWater = LOCK_BANANAS;
-// Units of stock one use costs and one collected item tile brings.
-constexpr int32_t kUnitsPerItem = 3;
+constexpr int32_t kUnitsPerItem = PlayerProfile::kItemUnitsPerUse;
 constexpr int32_t kItemTilePoints = 500;
 constexpr int32_t kHunterPoints = 900;
 
@@ -63,7 +63,7 @@ PlayerProfile& CurrentProfile(const GameSession& session)
 }
 
 // An item of the stock can be used while it holds one use or more.
-bool HasUse(const int32_t stock) { return stock / kUnitsPerItem != 0; }
+bool HasUse(const int32_t stock) { return stock >= kUnitsPerItem; }
 
 // A screen of the session that takes the player's attention keeps the items from being used.
 bool ItemsUsable(const GameSession& session)
@@ -94,7 +94,7 @@ void AddStock(const GameSession& session, AnimatedWidget& flash, int32_t& stock)
     if (session.mStage.mPowerItems < 0)
         return;
     Restart(flash);
-    stock += kUnitsPerItem;
+    stock = std::min(stock + kUnitsPerItem, PlayerProfile::kMostItemStock);
 }
 
 } // namespace

@@ -19,6 +19,10 @@
 #include "game/screens/MenuServices.h"
 #include "game/screens/StoryScreens.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 namespace {
 
 constexpr int32_t kOpaque = 255;
@@ -93,7 +97,12 @@ void GameSession::StartLevel()
     CreateHudButtons();
 }
 
-void GameSession::AddScore(const int32_t points) { mScore += points; }
+void GameSession::AddScore(const int32_t points)
+{
+    // The score stops at the most the display shows, so that adding to it never overflows.
+    const int64_t sum = static_cast<int64_t>(mScore) + points;
+    mScore = static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, PlayerProfile::kMostScore));
+}
 
 // A pause menu or game-over screen that is open has frozen the session already.
 void GameSession::PauseBoard()

@@ -2,6 +2,8 @@
 #include "game/HabitatContent.h"
 #include "game/HabitatRegistry.h"
 #include "game/MiniGameEntry.h"
+#include "game/PlayerProfile.h"
+#include "game/SavedGameCheck.h"
 
 #include "tests/game/FakeResources.h"
 
@@ -126,6 +128,20 @@ TEST_F(HabitatContentTest, EveryGoalNamesACreatureOfItsHabitat)
         for (const Stage& stage : habitat.mStages) {
             for (const StageGoal& goal : stage.mGoals)
                 EXPECT_TRUE(IsCreatureOf(habitat, goal.mCreature)) << "stage " << stage.mIndex;
+        }
+    });
+}
+
+// A game saved in any stage of the game is kept when it is read back: no stage holds more
+// than a saved stage may.
+TEST_F(HabitatContentTest, AGameSavedInAnyStageIsOnePlayCanContinue)
+{
+    ForEachHabitat([this](const HabitatContent& table, const Habitat& habitat) {
+        for (const Stage& stage : habitat.mStages) {
+            PlayerProfile profile("Ann");
+            profile.mHabitatName = table.mName;
+            profile.mStage = stage;
+            EXPECT_TRUE(IsSavedGamePlayable(profile, mRegistry)) << "stage " << stage.mIndex;
         }
     });
 }

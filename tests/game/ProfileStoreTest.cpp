@@ -8,6 +8,8 @@
 
 #include <climits>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -134,6 +136,183 @@ TEST_F(ProfileStoreTest, DamageTheFormatCannotHoldIsRefused)
     };
     for (const auto& [bytes, what] : cases)
         ExpectRefusedAndSetAside(bytes, what);
+}
+
+// A file damaged on disk or edited may carry any number where play adds to one: each is
+// read into the range play can add to without overflow, and the rest of the profile,
+// its saved game too, is kept.
+TEST_F(ProfileStoreTest, NumbersPlayAddsToAreReadIntoTheirRanges)
+{
+    const struct {
+        const char* what;
+        int32_t PlayerProfile::*field;
+        int32_t GameStats::*counter;
+        int32_t stored;
+        int32_t expected;
+    } cases[] = {
+        {"score at the limit", &PlayerProfile::mScore, nullptr, INT32_MAX, PlayerProfile::kMostScore},
+        {"negative score", &PlayerProfile::mScore, nullptr, -1, 0},
+        {"habitats started at the limit", &PlayerProfile::mHabitatsStarted, nullptr, INT32_MAX,
+         PlayerProfile::kMostHabitatsStarted},
+        {"habitat progress at the limit", &PlayerProfile::mHabitatProgress, nullptr, INT32_MAX,
+         PlayerProfile::kMostHabitatProgress},
+        {"negative habitat progress", &PlayerProfile::mHabitatProgress, nullptr, INT32_MIN, 0},
+        {"torches at the limit", &PlayerProfile::mTorches, nullptr, INT32_MAX, PlayerProfile::kMostItemStock},
+        {"negative torches", &PlayerProfile::mTorches, nullptr, -3, 0},
+        {"negative water", &PlayerProfile::mWater, nullptr, INT32_MIN, 0},
+        {"shuffles at the limit", &PlayerProfile::mShuffles, nullptr, INT32_MAX - 2, PlayerProfile::kMostItemStock},
+        {"a counter at the limit", nullptr, &GameStats::mChainsMade, INT32_MAX, GameStats::kMostStoredCount},
+        {"a negative counter", nullptr, &GameStats::mFaultlessMiniGames, INT32_MIN, 0},
+        {"the highest item stock kept", &PlayerProfile::mWater, nullptr, PlayerProfile::kMostItemStock,
+         PlayerProfile::kMostItemStock},
+    };
+    for (const auto& [what, field, counter, stored, expected] : cases) {
+        SCOPED_TRACE(what);
+        std::unique_ptr<PlayerProfile> written = Tests::MakeFullProfile(mHabitats);
+        int32_t& writtenValue = field != nullptr ? (*written).*field : written->mStats.*counter;
+        writtenValue = stored;
+        ProfileStore writer;
+        writer.AddProfile(std::move(written));
+        ASSERT_TRUE(writer.Save(Folder()));
+
+        ProfileStore store;
+        ASSERT_EQ(Load(&store), LoadResult::Loaded) << mMessage;
+        std::unique_ptr<PlayerProfile> wanted = Tests::MakeFullProfile(mHabitats);
+        (field != nullptr ? (*wanted).*field : wanted->mStats.*counter) = expected;
+        Tests::ExpectSameStoredProfile(*store.GetCurrentProfile(), *wanted);
+    }
+}
+
+// The profiles of the tests of saved games play cannot use: Amazon has five stages, the
+// last with plates, and a hunter.
+class UnplayableSavedGameTest : public ProfileStoreTest {
+protected:
+    UnplayableSavedGameTest()
+    {
+        Habitat& amazon = *mHabitats.mRegistry.GetHabitat("Amazon");
+        for (int32_t i = 0; i < kStages; ++i) {
+            Stage stage;
+            stage.AddGoal(mHabitats.Find("Amazon", "Jaguar"), i + 1);
+            stage.mMode = MODE_MATCH_SAME;
+            stage.mPlateKind = i == kStages - 1 ? 2 : -1;
+            amazon.AddStage(stage);
+        }
+        amazon.AddCreature(std::make_unique<Creature>("Hunter", Creature::LEVEL_HUNTER, nullptr, nullptr));
+    }
+
+    // The full profile as it is after its saved game was dropped: the stage at the index
+    // from its start and a board dealt afresh, everything else kept.
+    std::unique_ptr<PlayerProfile> WithSavedGameDropped(const int32_t stageIndex)
+    {
+        std::unique_ptr<PlayerProfile> profile = Tests::MakeFullProfile(mHabitats);
+        const Habitat& amazon = *mHabitats.mRegistry.GetHabitat("Amazon");
+        profile->mStage = stageIndex >= 0 ? amazon.mStages[stageIndex] : Stage();
+        profile->mStageIndex = stageIndex;
+        profile->mTiles.fill(SavedTile());
+        profile->mFrameShape = PlayerProfile::NO_FRAME;
+        profile->mFrameAnchor = PlayerProfile::NO_FRAME;
+        profile->mFrameCells.clear();
+        profile->mPlates.fill(profile->mStage.mPlateKind);
+        profile->mPlateBonusFlags.fill(false);
+        return profile;
+    }
+
+    static constexpr int32_t kStages = 5;
+};
+
+TEST_F(UnplayableSavedGameTest, ASavedGamePlayCannotUseIsDroppedAndTheProfileKept)
+{
+    // The full profile's saved stage is Amazon's stage 4.
+    constexpr int32_t kSavedStage = 4;
+    const struct {
+        const char* what;
+        std::function<void(PlayerProfile&)> damage;
+        int32_t stageStartedAfresh;
+    } cases[] = {
+        {"more goals than a stage has",
+         [](PlayerProfile& p) {
+             for (int32_t i = p.mStage.GetGoalCount(); i <= Stage::kMostGoals; ++i) {
+                 p.mStage.AddGoal(nullptr, 1);
+                 p.mStage.mGoalTargets.push_back(1);
+             }
+         },
+         kSavedStage},
+        {"a goal count of millions", [](PlayerProfile& p) { p.mStage.mGoals[0].mCount = 5'000'000; }, kSavedStage},
+        {"a goal count at the lower limit", [](PlayerProfile& p) { p.mStage.mGoals[2].mCount = INT32_MIN; },
+         kSavedStage},
+        {"a target at the limit", [](PlayerProfile& p) { p.mStage.mGoalTargets[0] = INT32_MAX; }, kSavedStage},
+        {"a negative target", [](PlayerProfile& p) { p.mStage.mGoalTargets[2] = -2; }, kSavedStage},
+        {"an event chance above certain", [](PlayerProfile& p) { p.mStage.mEventChances[1] = 101; }, kSavedStage},
+        {"an event chance at the lower limit", [](PlayerProfile& p) { p.mStage.mEventChances[0] = INT32_MIN; },
+         kSavedStage},
+        {"more events than a stage has",
+         [](PlayerProfile& p) {
+             for (int32_t i = 0; i < Stage::kMostEvents; ++i)
+                 p.mStage.AddEvent(EVENT_BANANAS, 10);
+         },
+         kSavedStage},
+        {"a panic chance at the lower limit", [](PlayerProfile& p) { p.mStage.mPanicChance = INT32_MIN; },
+         kSavedStage},
+        {"an unknown mode", [](PlayerProfile& p) { p.mStage.mMode = MODE_MATCH_SEARCH + 1; }, kSavedStage},
+        {"a frame anchor below the board", [](PlayerProfile& p) { p.mFrameAnchor = PlayerProfile::kBoardCells; },
+         kSavedStage},
+        {"a frame anchor at the lower limit", [](PlayerProfile& p) { p.mFrameAnchor = INT32_MIN; }, kSavedStage},
+        {"a frame cell far off the board", [](PlayerProfile& p) { p.mFrameCells[1] = 1'000'000; }, kSavedStage},
+        {"two hunters",
+         [](PlayerProfile& p) {
+             p.mTiles[7].mCreatureName = "Hunter";
+             p.mTiles[30].mCreatureName = "Hunter";
+         },
+         kSavedStage},
+        {"a damaged stage index as well, the profile's index kept",
+         [](PlayerProfile& p) {
+             p.mStage.mPanicChance = -1;
+             p.mStage.mIndex = 99;
+             p.mStageIndex = 2;
+         },
+         2},
+        {"both stage indexes damaged as well",
+         [](PlayerProfile& p) {
+             p.mStage.mPanicChance = -1;
+             p.mStage.mIndex = -7;
+             p.mStageIndex = kStages;
+         },
+         -1},
+    };
+    for (const auto& [what, damage, stageStartedAfresh] : cases) {
+        SCOPED_TRACE(what);
+        std::unique_ptr<PlayerProfile> written = Tests::MakeFullProfile(mHabitats);
+        damage(*written);
+        ProfileStore writer;
+        writer.AddProfile(std::move(written));
+        ASSERT_TRUE(writer.Save(Folder()));
+
+        ProfileStore store;
+        ASSERT_EQ(Load(&store), LoadResult::Loaded) << mMessage;
+        Tests::ExpectSameStoredProfile(*store.GetCurrentProfile(), *WithSavedGameDropped(stageStartedAfresh));
+    }
+}
+
+// What the game itself saves stays as it was: one hunter, frame cells padded with NO_FRAME,
+// a goal only dealt, the largest counts and chances a stage may have.
+TEST_F(UnplayableSavedGameTest, ASavedGameAtTheEdgesOfWhatPlayUsesIsKept)
+{
+    std::unique_ptr<PlayerProfile> written = Tests::MakeFullProfile(mHabitats);
+    written->mTiles[7].mCreatureName = "Hunter";
+    written->mFrameCells[2] = PlayerProfile::NO_FRAME;
+    written->mFrameAnchor = PlayerProfile::kBoardCells - 1;
+    written->mStage.mGoals[0].mCount = Stage::kMostGoalCount;
+    written->mStage.mGoalTargets[0] = Stage::kMostGoalCount;
+    written->mStage.mEventChances = {0, Stage::kCertainChance};
+    written->mStage.mPanicChance = Stage::kCertainChance;
+    const PlayerProfile expected = *written;
+    ProfileStore writer;
+    writer.AddProfile(std::move(written));
+    ASSERT_TRUE(writer.Save(Folder()));
+
+    ProfileStore store;
+    ASSERT_EQ(Load(&store), LoadResult::Loaded) << mMessage;
+    Tests::ExpectSameStoredProfile(*store.GetCurrentProfile(), expected);
 }
 
 // The valid file with a few bytes changed never crashes the reader: each is either loaded

@@ -227,8 +227,9 @@ void AddPopupRecipes(RecipeBook& book)
     const std::pair<const char*, const char*> letters[] = {{"G", "G"}, {"A", "A"}, {"M", "M"}, {"E1", "E"},
                                                            {"O", "O"}, {"V", "V"}, {"E2", "E"}, {"R", "R"}};
     for (const auto& [suffix, letter] : letters) {
+        const char* const glyph = letter;
         book.Add(std::string("IMAGE_GAME_LETTER_") + suffix, kLetterWidth, kLetterHeight,
-                 [letter](Canvas& canvas, const Cell&) { PaintGameOverLetter(canvas, letter); });
+                 [glyph](Canvas& canvas, const Cell&) { PaintGameOverLetter(canvas, glyph); });
     }
 
     for (const Popup& popup : kPopups) {

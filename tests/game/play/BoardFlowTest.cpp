@@ -393,6 +393,26 @@ TEST_F(BoardFlowTest, HunterJumpCagesItsTargetAfterFortyUpdatesAndReturns)
     EXPECT_TRUE(board.mHunterShots.empty());
 }
 
+// Two hunters landing in one update (a damaged saved board may hold two): the first jumps,
+// the second stays put, and the board returns to the phase before the jump.
+TEST_F(BoardFlowTest, ASecondHunterLandingDuringAJumpLeavesItAlone)
+{
+    ASSERT_NO_FATAL_FAILURE(StartIdleBoard());
+    GameBoard& board = Board();
+    BoardTile* const first = Tile(0, 0);
+    board.StartHunterJump(first);
+    ASSERT_EQ(board.mPhase, PHASE_HUNTER_JUMP);
+    const std::vector<BoardTile*> targets = board.mHunterTargets;
+    board.StartHunterJump(Tile(5, 0));
+    EXPECT_EQ(board.mHunterTile, first);
+    EXPECT_EQ(board.mHunterTargets, targets);
+    EXPECT_EQ(board.mPhaseBeforeHunter, PHASE_IDLE);
+
+    RunFrames(41);
+    EXPECT_EQ(board.mPhase, PHASE_IDLE);
+    EXPECT_EQ(board.mHunterTile, nullptr);
+}
+
 // ---------------------------------------------------------------------------------------
 // The saved board
 

@@ -11,11 +11,13 @@
 #include "game/screens/MainMenu.h"
 #include "game/screens/SelectGameMenu.h"
 #include "platform/physics/XtremaPhysics.h"
+#include "tests/game/ProfileTestSupport.h"
 #include "tests/game/play/PlayFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -62,6 +64,15 @@ protected:
         return screen;
     }
 };
+
+// Each goal's creature and count.
+std::vector<std::pair<std::string, int32_t>> GoalsOf(const Stage& stage)
+{
+    std::vector<std::pair<std::string, int32_t>> goals;
+    for (const StageGoal& goal : stage.mGoals)
+        goals.emplace_back(goal.mCreature != nullptr ? goal.mCreature->GetName() : "(none)", goal.mCount);
+    return goals;
+}
 
 uint32_t Pixel(Zest::MemoryImage& image, const int x, const int y) { return image.GetBits()[y * image.mWidth + x]; }
 
@@ -182,6 +193,82 @@ TEST_F(GameSessionTest, ANewGameStartsTheIndexedHabitatAndAContinuedOneThePlayer
         EXPECT_EQ(session.mCirclePoints.size(), 360u);
         EXPECT_EQ(session.mFireballs.size(), 5u);
         ASSERT_NE(session.mStats, nullptr);
+        EndSession();
+    }
+}
+
+// A game the player left mid-stage, read back from profiles.dat by the next run. A sound
+// one continues exactly as it was saved. One damaged on disk (a frame anchor far off the
+// board, a second hunter, a panic chance at the lower limit) starts its stage afresh on a
+// new board with the player's score and items kept, and plays on.
+TEST_F(GameSessionTest, ContinuingTheSavedGameOfTheLastRun)
+{
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged" : "sound");
+        mApp.reset();
+        fs::remove(ProfilesFile());
+        ASSERT_NO_FATAL_FAILURE(StartIdleFirstLevel());
+        Session().mScore = 4321;
+        mApp->GetCurrentProfile()->mTorches = 6;
+        Session().StoreGameForLater();
+        EndSession();
+        const PlayerProfile saved = ReadStoredProfile();
+        Tests::ExpectSameStoredProfile(saved, *mApp->GetCurrentProfile());
+        // The creatures belong to this run's habitats, which go with it.
+        const std::vector<std::pair<std::string, int32_t>> savedGoals = GoalsOf(saved.mStage);
+        // The application writes its profiles as it shuts down: the damage is written after.
+        std::string fileBytes = Tests::ReadFile(ProfilesFile());
+        if (damaged) {
+            ProfileStore store;
+            std::string message;
+            ASSERT_EQ(store.Load(DataFolder().string() + "/", mApp->mHabitats, &message),
+                      ProfileStore::LoadResult::Loaded);
+            PlayerProfile& profile = *store.GetCurrentProfile();
+            profile.mFrameAnchor = 1'000'000;
+            profile.mStage.mPanicChance = INT32_MIN;
+            const auto hunter = std::find_if(
+                HabitatAt(0).mCreatures.begin(), HabitatAt(0).mCreatures.end(),
+                [](const std::unique_ptr<Creature>& creature) { return creature->mLevel == Creature::LEVEL_HUNTER; });
+            ASSERT_NE(hunter, HabitatAt(0).mCreatures.end());
+            profile.mTiles[3].mCreatureName = (*hunter)->GetName();
+            profile.mTiles[4].mCreatureName = (*hunter)->GetName();
+            const fs::path aside = mFolder.Path() / "damaged";
+            fs::create_directories(aside);
+            ASSERT_TRUE(store.Save(aside.string() + "/"));
+            fileBytes = Tests::ReadFile(aside / ProfileStore::kFileName);
+        }
+
+        mApp.reset();
+        Tests::WriteBytes(ProfilesFile(), fileBytes);
+        ASSERT_NO_FATAL_FAILURE(StartToMainMenu());
+        ASSERT_EQ(CurrentName(), "Tester");
+        mApp->mVSyncTiming = true;
+        mApp->StartGameSession(1, 0);
+        ASSERT_NO_FATAL_FAILURE(LeaveMap());
+        Session().StartLevel();
+        ASSERT_EQ(Session().mContinued, 1);
+        EXPECT_EQ(Session().mScore, 4321);
+        EXPECT_EQ(mApp->GetCurrentProfile()->mTorches, 6);
+        const Stage& fresh = HabitatAt(0).mStages[saved.mStage.mIndex];
+        EXPECT_EQ(GoalsOf(Session().mStage), damaged ? GoalsOf(fresh) : savedGoals);
+        const Stage& expected = damaged ? fresh : saved.mStage;
+        EXPECT_EQ(Session().mStage.mGoalTargets, expected.mGoalTargets);
+        EXPECT_EQ(Session().mStage.mIndex, expected.mIndex);
+        EXPECT_EQ(Session().mStage.mPanicChance, expected.mPanicChance);
+        EXPECT_EQ(Session().mStage.mEventChances, expected.mEventChances);
+        EXPECT_EQ(Board().mFrameShape, damaged ? GameBoard::kNoFrame : saved.mFrameShape);
+        EXPECT_EQ(Board().mFrameAnchor, damaged ? GameBoard::kNoFrame : saved.mFrameAnchor);
+        int32_t hunters = 0;
+        for (int32_t cell = 0; cell < GameBoard::kCells; ++cell) {
+            const BoardTile* const tile = Board().TileAtIndex(cell);
+            ASSERT_NE(tile, nullptr) << "cell " << cell;
+            hunters += tile->mCreature->mLevel == Creature::LEVEL_HUNTER ? 1 : 0;
+            if (!damaged)
+                EXPECT_EQ(tile->mCreature->GetName(), saved.mTiles[cell].mCreatureName) << "cell " << cell;
+        }
+        EXPECT_LE(hunters, 1);
+        ASSERT_GE(RunUntilIdle(), 0) << "the board never settled";
+        EXPECT_EQ(Session().mState, STATE_PLAY);
         EndSession();
     }
 }

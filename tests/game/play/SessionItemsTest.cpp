@@ -188,6 +188,14 @@ TEST_F(SessionItemsTest, ArmingShufflingAndItemTilesFollowTheStockTheStageAndThe
              session.UseShuffle();
          },
          kNoItem, {5, 5, 2}, 0, nullptr, false, false},
+        {"a stock below zero has no use",
+         [&] {
+             Profile().mTorches = -3;
+             Profile().mShuffles = -3;
+             session.ArmTorch();
+             session.UseShuffle();
+         },
+         kNoItem, {-3, 5, -3}, 0, nullptr, false, false},
         {"match search arms nothing",
          [&] {
              SetMode(MODE_MATCH_SEARCH);
@@ -238,6 +246,12 @@ TEST_F(SessionItemsTest, ArmingShufflingAndItemTilesFollowTheStockTheStageAndThe
          },
          kNoItem, {5, 5, 2}, 0, nullptr, true, false},
         {"a torch tile", [&] { Collect(Find("torch")); }, kNoItem, {8, 5, 5}, 500, IMAGE_GAME_PNT_500, false, true},
+        {"a torch tile fills the stock up to its bound",
+         [&] {
+             Profile().mTorches = PlayerProfile::kMostItemStock - 1;
+             Collect(Find("torch"));
+         },
+         kNoItem, {PlayerProfile::kMostItemStock, 5, 5}, 500, IMAGE_GAME_PNT_500, false, true},
         {"a water tile", [&] { Collect(Find("water")); }, kNoItem, {5, 8, 5}, 500, IMAGE_GAME_PNT_500, false, true},
         {"a shuffle tile", [&] { Collect(Find("shuffle")); }, kNoItem, {5, 5, 8}, 500, IMAGE_GAME_PNT_500, false,
          true},

@@ -286,6 +286,11 @@ TEST_F(SessionScoringTest, NumberPopupsShowFourDigitsOnlyFromAThousandAndSixOfAH
     for (Zest::Image* const digit : {IMAGE_GAME_BIG_3, IMAGE_GAME_BIG_4, IMAGE_GAME_BIG_8})
         EXPECT_EQ(Popups(digit).size(), 1u);
     EXPECT_TRUE(Popups(IMAGE_GAME_BIG_1).empty());
+
+    // The score stops at the most the display shows instead of overflowing.
+    Session().mScore = PlayerProfile::kMostScore - 5;
+    Session().AddScoreWithPopup(400.0f, 300.0f, 12345678);
+    EXPECT_EQ(Session().mScore, PlayerProfile::kMostScore);
 }
 
 TEST_F(SessionScoringTest, AMasterComboPaysTenThousandInsteadOfEveryOtherBonusAndStartsTheFlourish)
