@@ -49,7 +49,9 @@ fuzz_one() {
   local program
   program=$(find "$build/tests/fuzz" -type f -name "${name}_fuzzer" | head -1)
   [ -n "$program" ] || { echo "no fuzz target $name in $build" >&2; return 2; }
-  "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  # The slowest inputs the readers accept (a font strip scaled to millions of pixels) take
+  # seconds in this instrumented build on a busy machine; a hang goes on for good.
+  "$program" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$build/faults/$name-" "$work" "${seeds[@]}" > "$log" 2>&1
   local status=$?
   local elapsed=$((SECONDS - started))

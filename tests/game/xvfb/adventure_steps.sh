@@ -13,17 +13,25 @@ centre_x() { echo $((board_x + $1 * cell_pitch + centre_dx)); }
 centre_y() { echo $((board_y + $1 * cell_pitch + centre_dy)); }
 
 # Each cell's look: the mean colours of a 4 x 4 grid over the middle of its tile, one line
-# per cell, "column row values...".
+# per cell, "column row values...". One convert crops and scales every cell, stacking the
+# 36 grids of 16 pixels from the top down in the cells' order, rows first: a probe inside a
+# wait_for loop costs a single process start, not one per cell.
 fingerprints() {
-  local column row
+  local column row x y cells=()
   for row in 0 1 2 3 4 5; do
     for column in 0 1 2 3 4 5; do
-      echo "$column $row $(convert "$SHOTS/$1.png" \
-        -crop "48x48+$(($(centre_x "$column") - 24 + client_x))+$(($(centre_y "$row") - 24 + client_y))" \
-        +repage -scale '4x4!' -depth 8 txt:- |
-        sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | tr '\n' ' ')"
+      x=$((board_x + column * cell_pitch + centre_dx - 24 + client_x))
+      y=$((board_y + row * cell_pitch + centre_dy - 24 + client_y))
+      cells+=('(' -clone 0 -crop "48x48+$x+$y" +repage -scale '4x4!' ')')
     done
   done
+  convert "$SHOTS/$1.png" "${cells[@]}" -delete 0 -append -depth 8 txt:- |
+    sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' |
+    awk '{ cell = int((NR - 1) / 16)
+           if ((NR - 1) % 16 == 0) printf "%d %d ", cell % 6, int(cell / 6)
+           printf "%s ", $0
+           if (NR % 16 == 0) printf "\n" }
+         END { if (NR != 36 * 16) { print "fingerprints: " NR " pixels, not 576" > "/dev/stderr"; exit 1 } }'
 }
 # Three cells a, b, c of one creature, b next to a and c next to b (rows, columns and
 # diagonals): "column row" three times. One creature has one picture, so their looks agree.
@@ -351,16 +359,42 @@ awards_screen_shown() {
 awards_screen_gone() { ! shows_picture "$1" 0 0 ../awards/background.png 0 150 60 60; }
 # The award's tile in full colour, as for an award the player holds. Arguments: AWARD SHOT.
 award_in_colour() { award_picture_at "$1" "$2" "$(award_x "$1")" "$(award_y "$1")"; }
-# A new award's tile fades out and in three times after the screen opens: one of the shots
-# taken meanwhile shows it faded, and it ends in full colour. Arguments: AWARD SHOT.
+# Shots NAME_1, NAME_2, ... taken back to back in the background, with no probe between
+# them, until stop_shooting, which lets eight more be taken, waits for them and sets
+# shots_taken to their number. What changes faster than a shot and its probe take on a busy
+# machine is caught this way and probed afterwards.
+shoot_in_background() {
+  rm -f "$WORK/stop_shooting"
+  (
+    taken=0 after_stop=0
+    while [ "$after_stop" -lt 8 ]; do
+      taken=$((taken + 1))
+      shot "$1_$taken"
+      [ ! -e "$WORK/stop_shooting" ] || after_stop=$((after_stop + 1))
+    done
+    echo "$taken" > "$WORK/shots_taken"
+  ) &
+  shooter_pid=$!
+}
+stop_shooting() {
+  touch "$WORK/stop_shooting"
+  wait "$shooter_pid" || fail "the background shots failed"
+  shots_taken=$(cat "$WORK/shots_taken")
+}
+# A new award's tile fades out and in three times as soon as the awards screen opens: one of
+# the background shots (NAME_1 to NAME_COUNT, the first ones still before the screen) shows
+# the screen with the tile faded, and the tile ends in full colour. Arguments: AWARD NAME
+# COUNT.
 award_blinks() {
-  local n faded=0
-  for n in 1 2 3 4 5 6 7 8; do
-    shot "$2_$n"
-    award_in_colour "$1" "$2_$n" || faded=$((faded + 1))
+  local n faded=""
+  for n in $(seq 1 "$3"); do
+    if awards_screen_shown "$2_$n" && ! award_in_colour "$1" "$2_$n"; then
+      faded=$n
+      break
+    fi
   done
-  echo "$2: award $1 faded in $faded of 8 shots" >> "$SHOTS/probes.log"
-  [ "$faded" -gt 0 ] && wait_for "$2_end" award_in_colour "$1"
+  echo "$2: award $1 first faded in shot ${faded:-none} of $3" >> "$SHOTS/probes.log"
+  [ -n "$faded" ] && wait_for "$2_end" award_in_colour "$1"
 }
 # Clear of the awards screen's tiles, whose notes pop up under the pointer.
 park_pointer_clear_of_awards() { xdotool mousemove --window "$window" 770 580; }
@@ -385,10 +419,16 @@ receive_award() {
   # which then still shows its highlight.
   wait_for answer_settled phone_continue_offered || fail "the call's second page shows no phones or Continue"
   press_phone_continue memo memo_shown "$award" || fail "the memo did not show award $award"
+  # The tile blinks right after the screen opens, sooner than a probe in wait_for may
+  # notice on a busy machine: shots are taken throughout, from the click on.
+  local opened=0
+  shoot_in_background awards
   click $((phone_continue_x + 100)) $((phone_continue_y + 25))
   park_pointer_clear_of_awards
-  wait_for awards awards_screen_shown || fail "the memo's Continue opened no awards screen"
-  award_blinks "$award" awards || fail "award $award did not blink and stay in colour"
+  wait_for awards awards_screen_shown || opened=$?
+  stop_shooting
+  [ "$opened" = 0 ] || fail "the memo's Continue opened no awards screen"
+  award_blinks "$award" awards "$shots_taken" || fail "award $award did not blink and stay in colour"
   ! award_in_colour $((award == 3 ? 2 : award + 1)) awards_end || fail "an award the player does not hold shows in colour"
 }
 
