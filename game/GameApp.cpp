@@ -1,7 +1,9 @@
 #include "game/GameApp.h"
 
 #include "framework/app/common/FileHelpers.h"
+#include "framework/app/common/MTRand.h"
 #include "framework/app/common/PathHelpers.h"
+#include "framework/app/common/RuntimeRandom.h"
 #include "framework/graphics/AppInterface.h"
 #include "framework/resources/manager/ResourceManager.h"
 #include "framework/widgets/WidgetFlags.h"
@@ -92,6 +94,14 @@ GameApp::~GameApp()
         DeleteDeferredWidgets();
     XtremaPHX2D::xtrDestroyXtremaSDK();
     mResourceManager->DeleteResources("");
+}
+
+void GameApp::SeedRandomGenerators(const uint32_t seed)
+{
+    mRandomSeed = seed;
+    Zest::SeedRandom(seed);
+    Zest::SRand(seed);
+    mRandom.Seed(seed);
 }
 
 void GameApp::Init()

@@ -198,6 +198,9 @@ public:
     void LoadHabitatResources(const std::string& name) override;
     void UnloadHabitatResources(const std::string& name) override;
     GameRandom& GetGameRandom() override { return mRandom; }
+    // The framework's two generators and the game's own, seeded as a recorded demo seeds
+    // them, so that a host or a test deals the same boards again.
+    void SeedRandomGenerators(uint32_t seed);
     void SetPhysicsStep(float step) override { mPhysicsStep = step; }
     void SetCarriedScore(int32_t score) override { mCarriedScore = score; }
     void SetCursor(int32_t kind) override { ZestAppBase::SetCursor(kind); }

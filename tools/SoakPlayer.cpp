@@ -1,7 +1,5 @@
 #include "tools/SoakPlayer.h"
 
-#include "framework/app/common/MTRand.h"
-#include "framework/app/common/RuntimeRandom.h"
 #include "framework/widgets/Checkbox.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/GameApp.h"
@@ -99,7 +97,7 @@ void SoakPlayer::Update()
     if (!mClock.IsFast() && mApp.mLoadingCompleted) {
         mClock.SpeedUp(true);
         mApp.mUpdateMultiplier = kUpdatesPerFrame / kNormalUpdatesPerFrame;
-        SeedRandomGenerators();
+        mApp.SeedRandomGenerators(mSeed);
     }
     if (!mFailure.empty())
         return;
@@ -229,14 +227,6 @@ void SoakPlayer::AddQuitSteps()
     AddClick("the main menu's Quit", kQuitKey);
     // A Quit that did not take would leave the game running until the test's timeout.
     AddStep({"the game's shutdown after Quit", [this] { return mApp.mShutDown.load(); }, [] {}, kScreenBudget, {}});
-}
-
-void SoakPlayer::SeedRandomGenerators()
-{
-    mApp.mRandomSeed = mSeed;
-    Zest::SeedRandom(mSeed);
-    Zest::SRand(mSeed);
-    mApp.GetGameRandom().Seed(mSeed);
 }
 
 void SoakPlayer::Fail(const std::string& problem)

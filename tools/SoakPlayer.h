@@ -70,8 +70,6 @@ private:
     void AddClick(const std::string& what, const char* labelKey);
     void AddStep(Step step);
     void EndRound();
-    // The framework's two generators and the game's own, seeded as a recorded demo seeds them.
-    void SeedRandomGenerators();
     void Fail(const std::string& problem);
     // A tip, the awards screen or a game over; true when it acted on one.
     bool AnswerInterruption();

@@ -17,7 +17,7 @@ if [ -z "${MEASURE_IDLE_UNDER_X:-}" ]; then
   export WORK MEASURE_IDLE_UNDER_X=1
   export XDG_DATA_HOME="$WORK/data" XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/runtime"
   mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-  xvfb-run -a -n 171 -s "-screen 0 1024x768x24" bash "${BASH_SOURCE[0]}" "$build" "$seconds"
+  "$here/virtual-display.sh" 1024x768x24 bash "${BASH_SOURCE[0]}" "$build" "$seconds"
   exit
 fi
 

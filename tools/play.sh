@@ -6,8 +6,10 @@ cd "$(dirname "$0")/.."
 tools/install-deps.sh
 
 build=build/release
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGREENATLAS_TESTS=OFF -DGREENATLAS_BENCHMARKS=OFF
-cmake --build "$build"
+# Configured as tools/test-release.sh configures it, so that both share one tree; only the
+# game and what it loads are built here.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build "$build" --target greenatlas
 
 # The game reads main.pak from its own folder, the top of the build tree.
 exec "$build/greenatlas" "$@"

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test headless.
+# UndefinedBehaviorSanitizer, and runs every test headless. The benchmarks are left to the
+# Release tree (tools/test-release.sh), the only one whose times mean something.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 tools/install-deps.sh
 
 build=build/test
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGREENATLAS_SANITIZE=ON
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGREENATLAS_SANITIZE=ON -DGREENATLAS_BENCHMARKS=OFF
 cmake --build "$build"
 
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy

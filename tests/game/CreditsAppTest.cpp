@@ -88,7 +88,8 @@ TEST_F(CreditsAppTest, BackReturnsToTheOptionsWithFreshControlsHoldingTheEarlier
     options->mHintCheckbox->SetChecked(hint, true);
     options->mMusicSlider->SetValue(0.25);
     options->SliderValueChanged(OptionsMenu::MUSIC_SLIDER, 0.25);
-    const CustomOptionsCheckbox* const oldHintBox = options->mHintCheckbox;
+    // A mark no control of the menu is made with: a box built afresh lacks it.
+    options->mHintCheckbox->mDisabled = true;
 
     options->OnCredits();
     ASSERT_NE(mApp->mCreditsMenu, nullptr);
@@ -104,7 +105,7 @@ TEST_F(CreditsAppTest, BackReturnsToTheOptionsWithFreshControlsHoldingTheEarlier
     ASSERT_EQ(mApp->mOptionsMenu, options);
     EXPECT_TRUE(mApp->mWidgetManager->HasWidget(options));
     ASSERT_NE(options->mHintCheckbox, nullptr);
-    EXPECT_NE(options->mHintCheckbox, oldHintBox) << "built afresh";
+    EXPECT_FALSE(options->mHintCheckbox->mDisabled) << "built afresh";
     EXPECT_TRUE(mApp->mWidgetManager->HasWidget(options->mHintCheckbox));
     EXPECT_EQ(options->mHintCheckbox->mChecked, hint);
     ASSERT_NE(options->mMusicSlider, nullptr);

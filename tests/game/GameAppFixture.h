@@ -62,11 +62,17 @@ protected:
         DisplayAppTest::TearDown();
     }
 
+    // The application seeds its generators from the clock: a test gets the same seed every
+    // time instead, so that it deals the same boards in any order and any build. A test that
+    // wants other deals seeds them again.
+    static constexpr uint32_t kRandomSeed = 20261212;
+
     void Start(const fs::path& contentFolder)
     {
         fs::current_path(contentFolder);
         mApp = std::make_unique<TestGameApp>();
         mApp->Init();
+        mApp->SeedRandomGenerators(kRandomSeed);
     }
 
     // The loose content, its folders linked, the manifest edited by replacing `from` with

@@ -25,9 +25,11 @@ text=$(tr -d '\r' < "$report")
 expect() { grep -qE "$1" <<< "$text" || { cat "$report"; fail "crash.txt lacks: $1"; }; }
 expect '^Exception: Access Violation \(code 0xc0000005\) at address [0-9A-F]{8,} in thread [0-9A-F]+$'
 expect '^Module: greenatlas$'
-# The faulting function, named from the map file, and the stack beneath it.
+# The faulting function, named from the map file, and the stack beneath it down to main:
+# frames that no build inlines away (the function that crashes on purpose is kept whole).
 expect '^Logical Address: .*CrashOnPurpose'
-expect '^[0-9A-F]{8,}  [0-9A-F]{8,}  .*ZestAppBase::HandleCommandLineParam'
+expect '^[0-9A-F]{8,}  [0-9A-F]{8,}  .*CrashOnPurpose\(\)\+0x[0-9A-F]+ greenatlas$'
+expect '^[0-9A-F]{8,}  [0-9A-F]{8,}  main\+0x[0-9A-F]+ greenatlas$'
 expect '^RIP:[0-9A-F]{16} RSP:[0-9A-F]{16}  RBP:[0-9A-F]{16}$'
 expect '^Windows Ver: NT [0-9]+\.[0-9]+ '
 expect '^Product: Green Atlas$'

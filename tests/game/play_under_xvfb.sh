@@ -15,10 +15,10 @@ trap 'rm -rf "$WORK"' EXIT
 export XDG_DATA_HOME="$WORK/data" XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/runtime"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
-# Display numbers from 131 up, clear of the ones other tools take first. The longest scenario,
+# A display of its own, so that scenarios run side by side. The longest scenario,
 # pause_and_food_web, takes one minute on eight cores and four (240 s) on two cores shared
 # with fuzzing and a unit test run in a loop: the limit leaves two thirds more than that.
-if ! timeout 400 xvfb-run -a -n 131 -s "-screen 0 1024x768x24" bash "$scenario"; then
+if ! timeout 400 "$(dirname "${BASH_SOURCE[0]}")/../../tools/virtual-display.sh" 1024x768x24 bash "$scenario"; then
   for out in "$WORK"/*.out; do
     [ -e "$out" ] && { echo "--- $(basename "$out" .out) run" >&2; cat "$out" >&2; }
   done

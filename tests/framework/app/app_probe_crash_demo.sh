@@ -5,6 +5,8 @@
 # the scratch folder (-changedir), which holds the probe's content through a link.
 # Usage: app_probe_crash_demo.sh APP_PROBE
 set -euo pipefail
+# Each run gets a virtual display of its own.
+display="$(cd "$(dirname "$0")/../../../tools" && pwd)/virtual-display.sh"
 
 probe=$1
 source "$(dirname "$0")/probe_environment.sh"
@@ -36,7 +38,7 @@ DRIVE
 chmod +x "$work/drive.sh"
 
 fail() { echo "FAIL: $*" >&2; for f in "$work"/*.out "$work"/*.err; do echo "--- $f" >&2; cat "$f" >&2; done; exit 1; }
-timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" "$work/drive.sh" "$probe" "$work" || fail "the recorded run"
+timeout 120 "$display" 1024x768x24 "$work/drive.sh" "$probe" "$work" || fail "the recorded run"
 
 grep -q '^Exception: Access Violation' "$work/crash.txt" || fail "no report of the crash"
 demo=$(find "$XDG_DATA_HOME" -name crashed.dmo)

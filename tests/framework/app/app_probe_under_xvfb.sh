@@ -4,6 +4,8 @@
 # the first and exits 0, and closing the window shuts the application down cleanly.
 # Usage: app_probe_under_xvfb.sh APP_PROBE CLOSE_WINDOW SCREENSHOT_DIR
 set -euo pipefail
+# Each run gets a virtual display of its own.
+display="$(cd "$(dirname "$0")/../../../tools" && pwd)/virtual-display.sh"
 
 probe=$1
 closer=$2
@@ -55,7 +57,7 @@ grep -q "Update Count" "$work/first.err" || fail "no run statistics"
 DRIVE
 chmod +x "$work/drive.sh"
 
-if ! timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" "$work/drive.sh" "$probe" "$closer" "$work" "$shots"; then
+if ! timeout 120 "$display" 1024x768x24 "$work/drive.sh" "$probe" "$closer" "$work" "$shots"; then
   echo "--- first copy" >&2; cat "$work/first.out" "$work/first.err" >&2 || true
   echo "--- second copy" >&2; cat "$work/second.out" >&2 2>/dev/null || true
   exit 1

@@ -6,6 +6,8 @@
 # and the scene is drawn on the display surface.
 # Usage: display_probe_under_xvfb.sh DISPLAY_PROBE OUTPUT_FOLDER
 set -euo pipefail
+# Each run gets a virtual display of its own.
+display="$(cd "$(dirname "$0")/../../../tools" && pwd)/virtual-display.sh"
 
 probe=$1
 out=$2
@@ -52,7 +54,7 @@ expect() {
 }
 
 for mode in windowed fullscreen scene; do
-  timeout 120 xvfb-run -a -s "-screen 0 1280x800x24" "$work/shoot.sh" "$probe" "$mode" "$out/display_$mode.png" \
+  timeout 120 "$display" 1280x800x24 "$work/shoot.sh" "$probe" "$mode" "$out/display_$mode.png" \
     "$work/$mode.log" || { cat "$work/$mode.log" >&2; exit 1; }
 done
 

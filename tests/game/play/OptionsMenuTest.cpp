@@ -360,7 +360,8 @@ TEST_F(OptionsMenuTest, OptionsFromThePauseMenuStepItAsideAndDoneBringsItBack)
     PauseMenu* const pause = Session().mPauseMenu;
     ASSERT_NE(pause, nullptr);
     ASSERT_EQ(pause->mItems.size(), 4u);
-    const MenuItem* const oldButton = pause->mItems[0];
+    // A mark the menu never makes its buttons with: a button built afresh lacks it.
+    pause->mItems[0]->mDisabled = true;
     Click(*pause->mItems[kOptionsButton]);
     mApp->DeleteDeferredWidgets();
     ASSERT_NE(mApp->mOptionsMenu, nullptr);
@@ -376,7 +377,7 @@ TEST_F(OptionsMenuTest, OptionsFromThePauseMenuStepItAsideAndDoneBringsItBack)
     ASSERT_EQ(pause->mItems.size(), 4u);
     for (const MenuItem* const button : pause->mItems)
         EXPECT_TRUE(mApp->mWidgetManager->HasWidget(button));
-    EXPECT_NE(pause->mItems[0], oldButton);
+    EXPECT_FALSE(pause->mItems[0]->mDisabled) << "built afresh";
     EXPECT_TRUE(Session().mPaused);
     EXPECT_TRUE(Board().mDisabled);
 

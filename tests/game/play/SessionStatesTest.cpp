@@ -171,7 +171,6 @@ TEST_F(SessionStatesTest, EachStateMovesOnWhenItsConditionHoldsAndWaitsOtherwise
     ASSERT_NO_FATAL_FAILURE(StartToMainMenu());
     ASSERT_NO_FATAL_FAILURE(EnterName("Tester"));
     mApp->mVSyncTiming = true;
-    BoardTile* oldTile = nullptr;
     xSharkEntity* entity = nullptr;
     const auto setState = [](const int32_t state, const int32_t frames = 0) {
         return [state, frames](GameSession& s) {
@@ -179,7 +178,11 @@ TEST_F(SessionStatesTest, EachStateMovesOnWhenItsConditionHoldsAndWaitsOtherwise
             s.mStateFrames = frames;
         };
     };
-    const auto rememberTile = [&oldTile, this] { oldTile = Board().TileAtIndex(0); };
+    // The first cell's tile gets a mark no dealt tile has (an infection timer below zero): a
+    // board dealt anew shows tiles without it. Its address would not tell, as a new tile may
+    // take the place of the old one.
+    constexpr int32_t kOldTileMark = -1;
+    const auto rememberTile = [this] { Board().TileAtIndex(0)->mInfectionTimer = kOldTileMark; };
     const auto pausedIn = [](const int32_t step) {
         return [step](GameSession& s) {
             s.mState = STATE_GOAL_COMPLETE;
@@ -257,7 +260,7 @@ TEST_F(SessionStatesTest, EachStateMovesOnWhenItsConditionHoldsAndWaitsOtherwise
              EXPECT_FALSE(s.mRebuildBoard);
              EXPECT_EQ(Board().mRestoreFromProfile, 0);
              EXPECT_EQ(Board().mPhase, PHASE_DEAL_IN);
-             EXPECT_NE(Board().TileAtIndex(0), oldTile) << "the board was not rebuilt";
+             EXPECT_NE(Board().TileAtIndex(0)->mInfectionTimer, kOldTileMark) << "the board was not rebuilt";
          }},
         {"settling waits for the deal-in",
          [this](GameSession& s) {
@@ -347,7 +350,7 @@ TEST_F(SessionStatesTest, EachStateMovesOnWhenItsConditionHoldsAndWaitsOtherwise
          1, STATE_FLOURISH,
          [&](GameSession& s) {
              EXPECT_TRUE(s.mFlourishDone);
-             EXPECT_NE(Board().TileAtIndex(0), oldTile) << "the board was not rebuilt";
+             EXPECT_NE(Board().TileAtIndex(0)->mInfectionTimer, kOldTileMark) << "the board was not rebuilt";
          }},
         {"the flourish returns to play once its board rests", setState(STATE_FLOURISH), 400, STATE_PLAY,
          [](GameSession& s) { EXPECT_FALSE(s.mFlourishDone); }},

@@ -70,7 +70,11 @@ crash crash_report
 [ -f "$folder/crash.txt" ] || fail "no crash.txt"
 [ "$(grep -c $'\r$' "$folder/crash.txt")" = "$(wc -l < "$folder/crash.txt")" ] || fail "a line of crash.txt lacks its CR"
 if grep -q $'\r\r' "$folder/crash.txt"; then fail "crash.txt holds doubled line ends"; fi
-grep -q 'ZestAppBase::HandleCommandLineParam' "$folder/crash.txt" || fail "crash.txt is not named from the map file"
+# The function that crashes on purpose and main: frames that no build inlines away.
+for frame in '.*CrashOnPurpose\(\)' 'main'; do
+  grep -qE "^[0-9A-F]{8,}  [0-9A-F]{8,}  $frame\+0x" "$folder/crash.txt" ||
+    fail "crash.txt is not named from the map file: no frame $frame"
+done
 click "$close_now_x" "$close_now_y"
 ends_with_crash_status crash_report
 

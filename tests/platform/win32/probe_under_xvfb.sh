@@ -3,6 +3,8 @@
 # compares the keyboard and mouse messages it printed with the stream a desktop gives.
 # Usage: probe_under_xvfb.sh MESSAGE_PROBE CLOSE_WINDOW
 set -euo pipefail
+# Each run gets a virtual display of its own.
+display="$(cd "$(dirname "$0")/../../../tools" && pwd)/virtual-display.sh"
 
 probe=$1
 closer=$2
@@ -34,7 +36,7 @@ wait "$pid"
 DRIVE
 chmod +x "$work/drive.sh"
 
-timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" "$work/drive.sh" "$probe" "$closer" "$work/messages.txt"
+timeout 120 "$display" 1024x768x24 "$work/drive.sh" "$probe" "$closer" "$work/messages.txt"
 
 # Keyboard and button messages only, without their lParam (scan codes differ by keyboard).
 grep -E '^WM_(SYS)?(KEY|CHAR)|^WM_[LRM]BUTTON|^WM_CLOSE' "$work/messages.txt" |
