@@ -427,6 +427,8 @@ public:
     Win32::HWND mMainWindow = nullptr;
     Win32::HWND mHiddenWindow = nullptr;
     bool mScreenSaverMode = false;
+    // Set by the first write to the error log of screen-saver mode, which starts it afresh.
+    std::atomic<bool> mErrorLogStarted = false;
     bool mAllowMonitorPowerDown = true;
     std::list<QueuedMessage> mDeferredMessages;
     bool mPopupShowing = false;

@@ -17,17 +17,10 @@
 #include "platform/win32/Window.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <ctime>
 
 namespace Zest {
-namespace {
-
-// The first write of a run starts the log afresh.
-std::atomic<bool> gFirstErrorLogWrite = true;
-
-} // namespace
 
 void ZestAppBase::ShowRequestedPopups() { mPopupRequests->RunWaiting(); }
 
@@ -123,7 +116,8 @@ void ZestAppBase::ShowErrorPopupW(const std::wstring& text)
 
 void ZestAppBase::WriteErrorLog(const std::string& text)
 {
-    const bool first = gFirstErrorLogWrite.exchange(false);
+    // The application's first write starts the log afresh.
+    const bool first = !mErrorLogStarted.exchange(true);
     std::FILE* file = std::fopen("ScrError.txt", first ? "w" : "a");
     if (file == nullptr)
         return;

@@ -66,6 +66,8 @@ TEST_F(ProfilerTest, ReportsTheTimeOfTheLastRun)
 
     Zest::Profiler::Begin(); // a new run discards the old result
     EXPECT_EQ(Zest::Profiler::GetResults(), "Total Time: 0.00\n");
+    // The profiler is one per process: the next test finds it stopped.
+    Zest::Profiler::End();
 }
 
 std::string gDebugText;
