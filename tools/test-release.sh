@@ -12,4 +12,6 @@ cmake --build "$build"
 
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 # The hour-long soak (label soak) is run on its own: ctest --test-dir "$build" -L soak.
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE soak
+# Twice as many tests as cores: the scenarios under a virtual display spend most of their
+# time waiting for the optimised game, which leaves a core half idle.
+ctest --test-dir "$build" --output-on-failure -j "$((2 * $(nproc)))" -LE soak
