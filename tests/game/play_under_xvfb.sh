@@ -15,10 +15,12 @@ trap 'rm -rf "$WORK"' EXIT
 export XDG_DATA_HOME="$WORK/data" XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/runtime"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
-# A display of its own, so that scenarios run side by side. The longest scenario,
-# pause_and_food_web, takes one minute on eight cores and four (240 s) on two cores shared
-# with fuzzing and a unit test run in a loop: the limit leaves two thirds more than that.
-if ! timeout 400 "$(dirname "${BASH_SOURCE[0]}")/../../tools/virtual-display.sh" 1024x768x24 bash "$scenario"; then
+# A display of its own, so that scenarios run side by side. The longest scenarios,
+# pause_and_food_web and options_and_help, take one minute alone on eight cores and six
+# (about 390 s) sanitized, eight at a time beside the other tests: the limit leaves more
+# than twice that. A game that does not end at the limit's signal is killed 10 s later.
+if ! timeout --kill-after=10 900 "$(dirname "${BASH_SOURCE[0]}")/../../tools/virtual-display.sh" 1024x768x24 \
+  bash "$scenario"; then
   for out in "$WORK"/*.out; do
     [ -e "$out" ] && { echo "--- $(basename "$out" .out) run" >&2; cat "$out" >&2; }
   done

@@ -359,43 +359,9 @@ awards_screen_shown() {
 awards_screen_gone() { ! shows_picture "$1" 0 0 ../awards/background.png 0 150 60 60; }
 # The award's tile in full colour, as for an award the player holds. Arguments: AWARD SHOT.
 award_in_colour() { award_picture_at "$1" "$2" "$(award_x "$1")" "$(award_y "$1")"; }
-# Shots NAME_1, NAME_2, ... taken back to back in the background, with no probe between
-# them, until stop_shooting, which lets eight more be taken, waits for them and sets
-# shots_taken to their number. What changes faster than a shot and its probe take on a busy
-# machine is caught this way and probed afterwards.
-shoot_in_background() {
-  rm -f "$WORK/stop_shooting"
-  (
-    taken=0 after_stop=0
-    while [ "$after_stop" -lt 8 ]; do
-      taken=$((taken + 1))
-      shot "$1_$taken"
-      [ ! -e "$WORK/stop_shooting" ] || after_stop=$((after_stop + 1))
-    done
-    echo "$taken" > "$WORK/shots_taken"
-  ) &
-  shooter_pid=$!
-}
-stop_shooting() {
-  touch "$WORK/stop_shooting"
-  wait "$shooter_pid" || fail "the background shots failed"
-  shots_taken=$(cat "$WORK/shots_taken")
-}
-# A new award's tile fades out and in three times as soon as the awards screen opens: one of
-# the background shots (NAME_1 to NAME_COUNT, the first ones still before the screen) shows
-# the screen with the tile faded, and the tile ends in full colour. Arguments: AWARD NAME
-# COUNT.
-award_blinks() {
-  local n faded=""
-  for n in $(seq 1 "$3"); do
-    if awards_screen_shown "$2_$n" && ! award_in_colour "$1" "$2_$n"; then
-      faded=$n
-      break
-    fi
-  done
-  echo "$2: award $1 first faded in shot ${faded:-none} of $3" >> "$SHOTS/probes.log"
-  [ -n "$faded" ] && wait_for "$2_end" award_in_colour "$1"
-}
+# A new award's tile fades out and in three times as soon as the awards screen opens, in
+# 64 updates each time: the screen shows with the tile faded. Arguments: AWARD SHOT.
+award_faded() { awards_screen_shown "$2" && ! award_in_colour "$1" "$2"; }
 # Clear of the awards screen's tiles, whose notes pop up under the pointer.
 park_pointer_clear_of_awards() { xdotool mousemove --window "$window" 770 580; }
 press_awards_back() {
@@ -406,7 +372,7 @@ press_awards_back() {
 # From play until the level ends: the report counts its bonuses and offers Done; the
 # receiving-awards screen's call (partner, then guide), its memo with the habitat's award,
 # and the awards screen with that award blinking, the next habitat's still dark. Shots:
-# report, call, answer, memo, awards_N, awards_end.
+# report, call, answer, memo, awards, awards_end.
 receive_award() {
   local award=$1
   wait_for report report_done_offered || fail "the level did not end in the report with its Done"
@@ -419,16 +385,18 @@ receive_award() {
   # which then still shows its highlight.
   wait_for answer_settled phone_continue_offered || fail "the call's second page shows no phones or Continue"
   press_phone_continue memo memo_shown "$award" || fail "the memo did not show award $award"
-  # The tile blinks right after the screen opens, sooner than a probe in wait_for may
-  # notice on a busy machine: shots are taken throughout, from the click on.
-  local opened=0
-  shoot_in_background awards
+  # The blink begins as the screen opens and is over within two seconds: the game is halted
+  # on the memo, Continue pressed, and the game run on four updates at a time until the
+  # screen shows the tile faded, whatever the machine's speed; then it runs on, and the
+  # tile ends in colour.
+  halt
   click $((phone_continue_x + 100)) $((phone_continue_y + 25))
   park_pointer_clear_of_awards
-  wait_for awards awards_screen_shown || opened=$?
-  stop_shooting
-  [ "$opened" = 0 ] || fail "the memo's Continue opened no awards screen"
-  award_blinks "$award" awards "$shots_taken" || fail "award $award did not blink and stay in colour"
+  if ! step_until 4 awards award_faded "$award"; then
+    awards_screen_shown awards || fail "the memo's Continue opened no awards screen"
+    fail "award $award did not blink"
+  fi
+  resume_until awards_end award_in_colour "$award" || fail "award $award did not end its blink in colour"
   ! award_in_colour $((award == 3 ? 2 : award + 1)) awards_end || fail "an award the player does not hold shows in colour"
 }
 

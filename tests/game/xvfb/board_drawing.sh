@@ -75,15 +75,20 @@ read -r ac ar bc br cc cr < <(find_three_alike board) ||
 echo "chain: ($ac, $ar) ($bc, $br) ($cc, $cr)" >> "$SHOTS/probes.log"
 chain="$(centre_x "$ac") $(centre_y "$ar") $(centre_x "$bc") $(centre_y "$br") $(centre_x "$cc") $(centre_y "$cr")"
 
+# The line while the button is held, once the game has drawn the last move: the points
+# along it show its elements.
+line_joins_tiles() {
+  local share
+  # shellcheck disable=SC2086
+  share=$(line_share "$1" $chain)
+  echo "$1: line while held $share" >> "$SHOTS/probes.log"
+  awk -v s="$share" 'BEGIN { exit !(s >= 0.9) }'
+}
 # shellcheck disable=SC2086
 drag_over $chain
-shot dragging
-# shellcheck disable=SC2086
-held=$(line_share dragging $chain)
+wait_for dragging line_joins_tiles || fail "the selection line does not join the tiles' centres"
 xdotool mouseup 1
 park_pointer
-echo "line while held $held" >> "$SHOTS/probes.log"
-awk -v s="$held" 'BEGIN { exit !(s >= 0.9) }' || fail "the selection line does not join the tiles' centres ($held)"
 # The release takes the line away within a frame or two; a loaded machine may take longer.
 line_gone() {
   local share

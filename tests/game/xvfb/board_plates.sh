@@ -59,7 +59,11 @@ plates_under_every_cell() {
   done
 }
 
-# Plays the stage with the plate kind and checks the board's plates and frame.
+# The frame and a plate below every cell's tile. Arguments: PLATE_PICTURE SHOT.
+board_drawn() { frame_shown "$2" && plates_under_every_cell "$1" "$2"; }
+
+# Plays the stage with the plate kind and checks the board's plates and frame, once the
+# board shows both (or the wait is over).
 check_stage() {
   local run=$1 habitat=$2 stage=$3 mode=$4 kind=$5 plate=$6
   host_stage "$run" --habitat "$habitat" --stage "$stage" --plates "$kind"
@@ -67,9 +71,8 @@ check_stage() {
     fail "$run: not the stage asked for: $dealt"
   # Left of the board, where the pointer neither hovers a tile nor hides one.
   xdotool mousemove --window "$window" 100 300
-  sleep 1
-  shot "$run"
   place_frame "$(dealt_value "frame shape")" "$(dealt_value "frame anchor")"
+  wait_for "$run" board_drawn "$pictures/game/$plate" || true
   frame_shown "$run" || fail "$run: the frame is not drawn where the board picked it: $dealt"
   plates_under_every_cell "$pictures/game/$plate" "$run" || fail "$run: a cell shows no $plate below its tile"
   stop "$run"

@@ -10,6 +10,9 @@ readonly score=12345 game_over_done_x=300 game_over_done_y=540
 # The table's Back, centred below the rows.
 readonly scores_back_x=399 scores_back_y=484
 
+# The high-score table's panel at rest: it fades in, and its rows with it.
+table_at_rest() { panel_shown "$1" && settled_in 415x500+192+50 "$1"; }
+
 # scoreslists.dat: ten records of a 16-bit name length, the name, the level and the score.
 # The number of records with the score.
 rows_with_score() {
@@ -32,8 +35,7 @@ wait_for game_over game_over_shown || fail "the board without a move did not end
 click $((game_over_done_x + 100)) $((game_over_done_y + 25))
 park_pointer
 wait_for scores panel_shown || fail "Done after game over opened no high-score table"
-sleep 1.5
-shot scores_shown
+wait_for scores_shown table_at_rest || fail "the high-score table never came to rest"
 score_row_marked scores_shown 0 || fail "the new best score's row is not marked"
 ! score_row_marked scores_shown 1 || fail "a second row is marked"
 stop game_over
@@ -45,8 +47,7 @@ wait_for next_menu menu_buttons_shown || fail "the main menu's buttons never sho
 click 400 $score_list_y
 park_pointer
 wait_for next_scores panel_shown || fail "Score list opened no table"
-sleep 1.5
-shot next_scores_shown
+wait_for next_scores_shown table_at_rest || fail "the high-score table never came to rest"
 no_score_row_marked next_scores_shown || fail "a row is marked when the table is only looked at"
 click $scores_back_x $scores_back_y
 park_pointer

@@ -48,8 +48,10 @@ park_pointer() { xdotool mousemove --window "$window" 700 100; }
 
 # The parchment of a dialog's panel, left of the main menu's board.
 panel_shown() { brighter "$1" 238 386 200; }
-# The pale face of the main menu's first button, on the board's dark wood.
-menu_buttons_shown() { brighter "$1" 330 232 190; }
+# The pale face of the main menu's first button, on the board's dark wood, (nearly) at full
+# strength: the menu's buttons fade in together and take no click before they are fully
+# shown, at most two updates later.
+menu_buttons_shown() { brighter "$1" 330 232 200; }
 # Dark letters on the welcome sign: the greeting and the player's name.
 greeting_shown() {
   local white
@@ -66,14 +68,41 @@ launch() {
   pid=$!
   timeout 60 bash -c "until grep -q '^Resource Loading Time' '$WORK/$run.out'; do sleep 0.2; done" ||
     fail "$run: loading never ended"
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name "Green Atlas" | tail -n 1)
+  window=$(timeout 60 xdotool search --sync --onlyvisible --name "Green Atlas" | tail -n 1) ||
+    fail "$run: no window showed"
+}
+
+# "Click to start", below the title's loading bar, once the loading is over: its label in
+# its own pale yellow, or in the one it takes under the pointer, at (nearly) full strength.
+# The button fades in, in 64 updates, and takes a click only once it is fully shown.
+click_to_start_shown() {
+  local share label_colours
+  label_colours="(abs(r - 239/255) < 0.05 && abs(g - 234/255) < 0.05 && abs(b - 135/255) < 0.05)"
+  label_colours+=" || (abs(r - 240/255) < 0.05 && abs(g - 240/255) < 0.05 && abs(b - 100/255) < 0.05) ? 1 : 0"
+  share=$(convert "$SHOTS/$1.png" -crop "160x30+$((320 + client_x))+$((520 + client_y))" +repage \
+    -fx "$label_colours" -format "%[fx:mean]" info:)
+  awk -v s="$share" 'BEGIN { exit !(s > 0.02) }'
+}
+# Clicks "Click to start" once it shows, and again for as long as its label stays: a click
+# the fading button did not take is made again, and the label goes at the click it takes.
+# A click more, made before the game drew that, lands on the title as it fades out, seconds
+# before the next screen. Arguments: the run's name. Shots: RUN_title_ready,
+# RUN_title_clicked.
+pass_title() {
+  park_pointer
+  wait_for "$1_title_ready" click_to_start_shown || fail "$1: the title never offered Click to start"
+  for _ in $(seq 1 20); do
+    click 400 535
+    shot "$1_title_clicked"
+    click_to_start_shown "$1_title_clicked" || return 0
+  done
+  fail "$1: Click to start never took a click"
 }
 
 # Starts the game, waits for its content and clicks through the title.
 start() {
   launch "$1"
-  sleep 0.5
-  click 400 535
+  pass_title "$1"
 }
 
 # Closes the window as a player would and expects a clean exit.
@@ -100,6 +129,60 @@ write_profile() {
 # As start, with the arguments that follow the run's name given to the program.
 start_with() {
   launch "$@"
-  sleep 0.5
-  click 400 535
+  pass_title "$1"
+}
+
+# The area of the shot, a crop geometry in game positions, agrees with the same area of the
+# shot of that name that wait_for took before: what fades or moves there has come to rest.
+# Arguments: AREA SHOT.
+settled_in() {
+  local w h x y before="$WORK/settled_$2_$1.png"
+  IFS='x+' read -r w h x y <<<"$1"
+  convert "$SHOTS/$2.png" -crop "${w}x$h+$((x + client_x))+$((y + client_y))" +repage "$WORK/area_now.png"
+  if [ -e "$before" ] && [ "$(compare -metric AE "$WORK/area_now.png" "$before" null: 2>&1 || true)" = 0 ]; then
+    return 0
+  fi
+  mv "$WORK/area_now.png" "$before"
+  return 1
+}
+
+# The developer keys, which Ctrl+Alt+K switches on (once for a run): F10 halts the game after
+# one more update and its draw, and each further F10 runs one update and draws it; Shift+F10
+# lets it run on. While halted the game still takes the window's input at once. A step that
+# depends on what the game does within a short time holds the game, acts, and lets it go on
+# an update or a few at a time, so that what it sees does not depend on how fast the
+# machine draws.
+halt() {
+  if [ "${developer_keys:-}" != "$pid" ]; then
+    xdotool key --window "$window" ctrl+alt+k
+    developer_keys=$pid
+  fi
+  xdotool key --window "$window" F10
+}
+# Runs the halted game on by up to UPDATES updates at a time, shooting after each time,
+# until the test holds; at most 60 times. A state that lasts longer than UPDATES updates is
+# not stepped over. The F10s go 50 ms apart, about the time an update's draw takes on a
+# busy machine: F10s that the game reads together run one update. Arguments: UPDATES NAME
+# TEST [ARGUMENTS...].
+step_until() {
+  local updates=$1 name=$2 keys=() n
+  shift 2
+  for ((n = 0; n < updates; ++n)); do keys+=(F10); done
+  for ((n = 0; n < 60; ++n)); do
+    xdotool key --window "$window" --delay 50 "${keys[@]}"
+    shot "$name"
+    "$@" "$name" && return 0
+  done
+  return 1
+}
+# Shift+F10: the halted game runs on, and wait_for waits for the test, which only a running
+# game is to pass. The game reads Shift as it stands when it handles the F10, which may be
+# after Shift's release has arrived: Shift stays down until the test holds, which shows that
+# the game took the keys. Arguments: as wait_for's.
+resume_until() {
+  local status=0
+  xdotool keydown --window "$window" shift key --window "$window" F10
+  wait_for "$@" || status=$?
+  xdotool keyup --window "$window" shift
+  return "$status"
 }

@@ -74,16 +74,14 @@ take_chain() {
 
 # From the main menu of the saved player: Continue, the map's Done, the dealt board; the
 # chain dragged completes the last goal, and the page before the mini-game comes to rest
-# with its Continue, which is pressed. Arguments: the saved score. Shots:
-# continue_selection, continue_map, dealt, chain_taken, before_mini_game.
+# with its Continue. Arguments: the saved score. Shots: continue_selection, continue_map,
+# dealt, chain_taken, before_mini_game.
 play_last_chain() {
   [ -n "$(chain_cells)" ] || fail "the host's write printed no chain"
   continue_adventure
   wait_for dealt chain_dealt || fail "the saved board was never dealt with the chain's creature on its cells"
   take_chain "$1"
   wait_for before_mini_game story_continue_offered || fail "the goal-complete page never came to rest with its Continue"
-  click $((story_continue_x + 100)) $((story_continue_y + 25))
-  park_pointer
 }
 
 # The mini-game's large button (Start in the ready panel, Done in the finish panel), centred
@@ -106,32 +104,31 @@ mini_game_playing() {
     ! large_button_at "$2" $mini_button_x $mini_button_y
 }
 
-# The intro lasts two seconds or so: it is looked for in small captures of the corner of
-# the screen, taken one after the other, for up to 60 seconds, and shot once the corner
-# shows the background. Arguments: the background's file.
+# The page's Continue leads on to the mini-game's intro once the page has slid away (80
+# updates); the intro shows the background's corner from 15 updates on at the latest, and
+# lasts 167 at least. The game is halted while the page rests, Continue pressed, and the
+# game run on 50 updates at a time until the intro shows: the shot of it does not depend on
+# the machine's speed. Arguments: the background's file. Shot: intro.
 catch_intro() {
-  local n difference
-  convert "$pictures/../minigame/$1" -crop 40x30+0+0 +repage "$WORK/background_corner.png"
-  for ((n = 0; n < 600; ++n)); do
-    import -window root -crop "40x30+$client_x+$client_y" +repage "$WORK/corner.png"
-    difference=$({ compare -metric MAE "$WORK/corner.png" "$WORK/background_corner.png" null: 2>&1 || true; } |
-      sed 's/.*(\(.*\))/\1/')
-    if awk -v d="$difference" 'BEGIN { exit !(d < 0.03) }'; then
-      shot intro
-      return 0
-    fi
-    sleep 0.1
-  done
-  return 1
+  halt
+  click $((story_continue_x + 100)) $((story_continue_y + 25))
+  park_pointer
+  step_until 50 intro mini_game_background "$1" || fail "the page's Continue did not lead on to the mini-game"
+  mini_game_intro "$1" intro || fail "no intro uncovered the mini-game's background"
 }
 
+# From the page before the mini-game: the intro, and the ready panel, which waits for its
+# Start. Arguments: the background's file. Shots: intro, ready.
+reach_ready_panel() {
+  catch_intro "$1"
+  resume_until ready mini_game_panel "$1" || fail "the intro never ended in the ready panel with its Start"
+}
+press_start() { click $((mini_button_x + 100)) $((mini_button_y + 25)); }
 # The intro, the ready panel, Start, and play. Arguments: the background's file.
 # Shots: intro, ready, playing.
 start_mini_game() {
-  catch_intro "$1" || fail "the page's Continue did not lead on to the mini-game"
-  mini_game_intro "$1" intro || fail "no intro uncovered the mini-game's background"
-  wait_for ready mini_game_panel "$1" || fail "the intro never ended in the ready panel with its Start"
-  click $((mini_button_x + 100)) $((mini_button_y + 25))
+  reach_ready_panel "$1"
+  press_start
   wait_for playing mini_game_playing "$1" || fail "Start did not start the mini-game"
 }
 

@@ -51,19 +51,19 @@ echo "chain: ($ac, $ar) ($bc, $br) ($cc, $cr)" >> "$SHOTS/probes.log"
 chain="$(centre_x "$ac") $(centre_y "$ar") $(centre_x "$bc") $(centre_y "$br") $(centre_x "$cc") $(centre_y "$cr")"
 # shellcheck disable=SC2086
 drag_over $chain
-xdotool mouseup 1
-# The popup rises for a second and fades in its second half: shots first, probes after.
-for n in 1 2 3; do
-  sleep 0.1
-  shot "popup$n"
-done
-park_pointer
-popup_seen=false
-for n in 1 2 3; do
+# The popup rises for a hundred updates and fades in the second half: the game is halted
+# before the release and run on two updates at a time until the popup shows, whatever the
+# machine's speed. Then it runs on until the popup has gone.
+popup_near_chain() {
   # shellcheck disable=SC2086
-  if plus150_near "popup$n" $chain; then popup_seen=true; fi
-done
-$popup_seen || fail "no +150 popup near the chain"
+  plus150_near "$1" $chain
+}
+popup_gone() { ! popup_near_chain "$1"; }
+halt
+xdotool mouseup 1
+step_until 2 popup popup_near_chain || fail "no +150 popup near the chain"
+park_pointer
+resume_until popup_over popup_gone || fail "the +150 popup stayed"
 # A tip would have faded in by now.
 sleep 1
 shot after_move

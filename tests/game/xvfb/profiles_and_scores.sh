@@ -19,6 +19,13 @@ row_has_name() {
   awk -v d="$dark" 'BEGIN { exit !(d > 0.01) }'
 }
 not() { ! "$@"; }
+# Bob's row alone is selected. A row under the pointer looks selected too: the shot that
+# shows Bob's row lit may be older than the click and the pointer's move away.
+bob_alone_selected() { row_selected "$1" 1 && not row_selected "$1" 0; }
+# Ann's row is selected and Bob's has gone.
+bob_gone() { row_selected "$1" 0 && not row_has_name "$1" 1; }
+# The high-score table's panel at rest: it fades in, and its rows with it.
+table_at_rest() { panel_shown "$1" && settled_in 415x500+192+50 "$1"; }
 
 start first
 wait_for name_entry panel_shown || fail "the name entry never appeared"
@@ -44,17 +51,17 @@ grep -q "Bob" "$profiles" || fail "Bob was not saved when he was named"
 
 click 399 "$(row_y 1)"
 park_pointer
-sleep 0.5
-shot bob_selected
-row_selected bob_selected 1 || fail "a click on Bob's row did not select it"
-not row_selected bob_selected 0 || fail "Ann's row is still selected"
+if ! wait_for bob_selected bob_alone_selected; then
+  row_selected bob_selected 1 || fail "a click on Bob's row did not select it"
+  fail "Ann's row is still selected"
+fi
 
 click 399 "$delete_y"
 park_pointer
-sleep 0.5
-shot bob_deleted
-row_selected bob_deleted 0 || fail "row 0 is not selected after the delete"
-not row_has_name bob_deleted 1 || fail "Bob's row is still in the list"
+if ! wait_for bob_deleted bob_gone; then
+  row_selected bob_deleted 0 || fail "row 0 is not selected after the delete"
+  fail "Bob's row is still in the list"
+fi
 
 click 399 "$done_y"
 park_pointer
@@ -66,8 +73,7 @@ not grep -q "Bob" "$profiles" || fail "Bob is still in profiles.dat after Done"
 click 400 429
 park_pointer
 wait_for high_scores panel_shown || fail "the Score list button opened nothing"
-sleep 1.5
-shot high_scores
+wait_for high_scores table_at_rest || fail "the high-score table never came to rest"
 dark=$(convert "$SHOTS/high_scores.png" -crop "240x220+$((192 + 25 + client_x))+$((50 + 80 + client_y))" +repage \
   -colorspace Gray -threshold 30% -negate -format "%[fx:mean]" info:)
 awk -v d="$dark" 'BEGIN { exit !(d > 0.02) }' || fail "the table shows no rows"

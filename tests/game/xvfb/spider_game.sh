@@ -40,10 +40,21 @@ wave_hangs() {
   local spider
   for ((spider = 0; spider < spiders; ++spider)); do spider_hangs "$spider" "$1" || return 1; done
 }
+# A shot rises from the cannon as a potato: one is looked for low in the column of each of
+# the first six spiders. The seventh's may lie under the cannon, which stays there.
+shots_below_spiders() {
+  local spider difference
+  for ((spider = 0; spider < hit_spiders - 1; ++spider)); do
+    read -r difference _ < <(find_picture "$1" $(($(spider_x $spider) - 25)) 380 50 180 ../minigame/potato.png 4 4 10 8)
+    echo "$1: shot below spider $spider $difference" >> "$SHOTS/probes.log"
+    awk -v d="$difference" 'BEGIN { exit !(d < 0.1) }' || return 1
+  done
+}
 shot_spiders_gone() {
   local spider
   for ((spider = 0; spider < hit_spiders; ++spider)); do spider_gone "$spider" "$1" || return 1; done
 }
+eighth_spider_left() { shot_spiders_gone "$1" && spider_hangs $hit_spiders "$1"; }
 
 : > "$SHOTS/probes.log"
 write_profile --habitat Amazon --stage 6 --next-level 0 --score $score --one-goal-left
@@ -51,18 +62,31 @@ start_with spider_game run
 park_pointer
 wait_for menu menu_buttons_shown || fail "the main menu's buttons never showed"
 play_last_chain $score
-start_mini_game $background
-wait_for wave wave_hangs || fail "the first wave's eight spiders never hung in their columns"
-# The spiders go on sinking towards the cannon meanwhile: the shots go out without the
-# pause that click leaves for a hover.
+reach_ready_panel $background
+# A spider hangs for 250 updates at least before it may sink towards the cannon, which
+# ends the game if it is under the spider. The game is halted at the ready panel and Start
+# pressed; the game is run on an update at a time until play shows the wave, the shots are
+# fired while it is halted, and then it runs on: the shots meet the spiders however long the
+# machine takes over the shots and their checks. It stays short of those 250 updates: at
+# most 60 each for play, the wave and the shots.
+halt
+press_start
+park_pointer
+step_until 1 playing mini_game_playing $background || fail "Start did not start the mini-game"
+step_until 1 wave wave_hangs || fail "the first wave's eight spiders never hung in their columns"
+# Each move takes the cannon under the spider, each click fires a shot from there.
+shots=()
 for ((spider = 0; spider < hit_spiders; ++spider)); do
-  xdotool mousemove --window "$window" "$(spider_x $spider)" $aim_y click 1
-  sleep 0.05
+  shots+=(mousemove --window "$window" "$(spider_x $spider)" "$aim_y" click 1)
 done
-sleep 0.5
-shot shots_fired
-wait_for hits shot_spiders_gone || fail "the shots under the first seven spiders did not bring them down"
-! spider_gone $hit_spiders hits || fail "the eighth spider's thread went without a shot"
+xdotool "${shots[@]}"
+step_until 1 shots_fired shots_below_spiders || fail "the clicks under the first seven spiders fired no shots"
+# The shot spiders fall away. The eighth hangs on: the wave was shot at before its spiders
+# came to rest on their threads, and it may still swing out of its column for a while.
+if ! resume_until hits eighth_spider_left; then
+  shot_spiders_gone hits || fail "the shots under the first seven spiders did not bring them down"
+  fail "the eighth spider's thread went without a shot"
+fi
 # The cannon follows the pointer along the bottom.
 xdotool mousemove --window "$window" "$(spider_x $hit_spiders)" $aim_y
 wait_for finish mini_game_panel $background || fail "the spider over the cannon never ended the game with Done"

@@ -22,36 +22,37 @@ differing() {
 # The game's whole picture as a crop geometry of a screenshot.
 readonly whole="800x600+${client_x}+${client_y}"
 
+# The title at rest: Click to start fully shown, and the picture as in the shot before.
+title_settled() { click_to_start_shown "$1" && settled_in 800x600+0+0 "$1"; }
+# The main menu at rest: its buttons faded in, and the picture as in the shot before.
+menu_settled() { menu_buttons_shown "$1" && settled_in 800x600+0+0 "$1"; }
+
 # Shoots the logos while they fade, then waits for the title's settled picture.
 title_shots() {
   local run=$1
   sleep 0.3
   shot "${run}_logo_fading"
-  sleep 5
-  shot "${run}_title"
+  park_pointer
+  wait_for "${run}_title" title_settled || fail "$run: the title never came to rest with its Click to start"
 }
 
 launch three_d
 grep -q '^Drawing through Direct3D' "$WORK/three_d.out" || fail "the first start does not draw through Direct3D"
 title_shots three_d
-click 400 535
+pass_title three_d
 wait_for three_d_name_entry panel_shown || fail "3D: the name entry never appeared"
 enter_name "Ann"
 park_pointer
-wait_for three_d_menu menu_buttons_shown || fail "3D: the main menu never appeared"
-sleep 1.5
-shot three_d_menu
+wait_for three_d_menu menu_settled || fail "3D: the main menu never came to rest"
 stop three_d
 
 "$SETTINGS_TOOL" set-number "$key" Is3D 0
 launch two_d
 if grep -q '^Drawing through Direct3D' "$WORK/two_d.out"; then fail "the start with 3D off draws through Direct3D"; fi
 title_shots two_d
-click 400 535
+pass_title two_d
 park_pointer
-wait_for two_d_menu menu_buttons_shown || fail "2D: the main menu never appeared"
-sleep 1.5
-shot two_d_menu
+wait_for two_d_menu menu_settled || fail "2D: the main menu never came to rest"
 stop two_d
 
 title=$(differing three_d_title two_d_title "$whole")
