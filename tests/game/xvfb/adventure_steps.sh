@@ -186,6 +186,14 @@ tip_box_checked() { [ "$(box_state "$1" $tip_box_x $tip_box_y)" = checked ]; }
 # final note's Continue slides the page away. Shots: story, story_item1 to 3, story_final,
 # story_gone.
 pass_introduction() {
+  reach_final_note
+  click $((story_continue_x + 100)) $((story_continue_y + 25))
+  park_pointer
+  wait_for story_gone story_page_gone || fail "the introduction never slid away"
+}
+# The introduction up to its final note, at rest with its Continue. Shots: story,
+# story_item1 to story_item3, story_final.
+reach_final_note() {
   local n=0 item
   wait_for story story_continue_offered || fail "the introduction never came to rest with its Continue"
   click $((story_continue_x + 100)) $((story_continue_y + 25))
@@ -197,9 +205,6 @@ pass_introduction() {
     park_pointer
   done
   wait_for story_final story_continue_offered || fail "the final note brought no Continue"
-  click $((story_continue_x + 100)) $((story_continue_y + 25))
-  park_pointer
-  wait_for story_gone story_page_gone || fail "the introduction never slid away"
 }
 
 # The first tip of play appears; with "off" its check box is checked first (no more tips);

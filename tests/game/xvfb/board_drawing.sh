@@ -62,9 +62,16 @@ stage_title_gone menu || fail "the main menu shows a stage title"
 open_world_map
 stage_title_gone map_flagged || fail "the world map shows a stage title"
 press_done
-pass_introduction
-wait_for dealing stage_title_shown || fail "the deal-in showed no stage title over the board"
-wait_for dealt stage_title_gone || fail "the stage title stayed after the deal-in"
+# The stage title shows while the board is dealt in, once the introduction has slid away,
+# for a second or two: the game is held as the final note's Continue is pressed and run on
+# eight updates at a time until the title shows, so that slow shots on a busy machine do not
+# miss it.
+reach_final_note
+halt
+click $((story_continue_x + 100)) $((story_continue_y + 25))
+park_pointer
+step_until 8 dealing stage_title_shown || fail "the deal-in showed no stage title over the board"
+resume_until dealt stage_title_gone || fail "the stage title stayed after the deal-in"
 # No tip is to cover the board's lines from here on.
 dismiss_tip off
 wait_for board board_settled || fail "the board never settled"
