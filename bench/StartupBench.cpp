@@ -7,7 +7,7 @@
 // application-data folder; later starts read the cache. Each is measured from a data folder
 // in that state. Its own program, since a process holds one application at a time.
 
-#include "game/GameApp.h"
+#include "game/app/GameApp.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <benchmark/benchmark.h>

@@ -7,15 +7,25 @@
 // the archive, XML and image files); drawing (framework/graphics); the display back end
 // (framework/directx); the widgets (framework/widgets); sound and music (framework/sound);
 // the resource manager (framework/resources/manager); the application object
-// (framework/app); the game's physical objects (game/physics); the game model (game/); the
-// physical objects that need the model (game/physics/entities: the mini-games' creatures and
-// cannons, the stage events' carrier); the menus and screens (game/screens); the board, the
-// game session and the mini-game screen (game/play, game/MiniGameWidget); the game's
-// application object and entry point (game/GameApp*, game/main.cpp); and on top the tools,
-// the benchmarks and the tests, which may include anything. A file belongs to the floor of
-// the longest prefix that names it; every include of the tree is written as a path from the
-// top of the tree, so it names its floor the same way. A file may include its own floor and
-// the floors its row lists, nothing else.
+// (framework/app); then the game; and on top the tools, the benchmarks and the tests, which
+// may include anything.
+//
+// The game keeps one floor in each folder of game/, and each folder builds one library:
+// game/physics holds its physical objects and the settings of its physics world
+// (greenatlas_physics); game/resources the resource ids, the habitats' resource groups and
+// the sprite widget that plays a picture's cells (greenatlas_resources); game/entities the
+// physical objects drawn with those pictures, the mini-games' creatures and cannons and the
+// stage events' carrier (greenatlas_entities); game/model the content tables, habitats,
+// stages, profiles and their saved games, options, scores, awards and the string table
+// (greenatlas_model); game/screens the menus and screens (greenatlas_screens); game/play the
+// board, the game session and the mini-game screen (greenatlas_play); and game/app the
+// application object and the entry point (greenatlas_game and the game itself). Nothing lies
+// at game/'s root but the list of those folders.
+//
+// A file belongs to the floor of the longest folder that holds it, and every file of
+// platform/, framework/ and game/ lies on a floor; every include of the tree is written as a
+// path from the top of the tree, so it names its floor the same way. A file may include its
+// own floor and the floors its row lists, nothing else.
 
 #include <gtest/gtest.h>
 
@@ -61,21 +71,25 @@ const std::vector<Floor>& Floors()
          {"framework/app/"},
          {"manager", "sound", "widgets", "directx", "graphics", "readers", "helpers", "win32"}},
         {"gamephysics", {"game/physics/"}, {"physics", "widgets", "graphics", "helpers"}},
+        {"gameresources", {"game/resources/"}, {"application", "manager", "widgets", "graphics", "helpers"}},
+        {"entities",
+         {"game/entities/"},
+         {"gameresources", "gamephysics", "physics", "widgets", "graphics", "helpers"}},
         {"model",
-         {"game/"},
-         {"gamephysics", "physics", "application", "manager", "widgets", "graphics", "readers", "helpers",
-          "win32"}},
-        {"entities", {"game/physics/entities/"}, {"model", "gamephysics", "physics", "widgets", "graphics", "helpers"}},
+         {"game/model/"},
+         {"gameresources", "gamephysics", "physics", "application", "manager", "widgets", "graphics", "readers",
+          "helpers", "win32"}},
         {"screens",
          {"game/screens/"},
-         {"model", "gamephysics", "physics", "application", "widgets", "graphics", "helpers"}},
+         {"model", "gameresources", "gamephysics", "physics", "application", "widgets", "graphics", "helpers"}},
         {"play",
-         {"game/play/", "game/MiniGameWidget"},
-         {"screens", "entities", "model", "gamephysics", "physics", "application", "widgets", "graphics", "helpers"}},
-        {"game",
-         {"game/GameApp", "game/main.cpp"},
-         {"play", "screens", "entities", "model", "gamephysics", "application", "manager", "sound", "widgets", "graphics", "helpers",
-          "win32", "physics"}},
+         {"game/play/"},
+         {"screens", "model", "entities", "gameresources", "gamephysics", "physics", "application", "widgets",
+          "graphics", "helpers"}},
+        {"gameapp",
+         {"game/app/"},
+         {"play", "screens", "model", "entities", "gameresources", "gamephysics", "application", "manager", "sound",
+          "widgets", "graphics", "helpers", "win32", "physics"}},
         {"tools", {"tools/", "bench/", "tests/"}, {"*"}},
     };
     return floors;
@@ -185,11 +199,21 @@ TEST(IncludeLayers, FaultsNameTheFileTheLineAndTheEdge)
          "#include \"framework/resources/PakFile.h\"\n",
          {"platform/music/Song.cpp:1: upward include music -> readers (\"framework/resources/PakFile.h\")"}},
         {"game/screens/MainMenu.cpp",
-         "#include \"game/GameApp.h\"\n",
-         {"game/screens/MainMenu.cpp:1: upward include screens -> game (\"game/GameApp.h\")"}},
-        {"game/GameApp.cpp", "#include \"game/screens/MainMenu.h\"\n#include \"game/Res.h\"\n", {}},
-        {"game/Res.cpp", "#include \"Res.h\"\n", {"game/Res.cpp:1: \"Res.h\" is not a path from the top of the tree"}},
-        {"tests/game/ResTest.cpp", "#include \"game/GameApp.h\"\n#include \"platform/win32/Files.h\"\n", {}},
+         "#include \"game/app/GameApp.h\"\n",
+         {"game/screens/MainMenu.cpp:1: upward include screens -> gameapp (\"game/app/GameApp.h\")"}},
+        {"game/entities/BearEntity.cpp",
+         "#include \"game/resources/Res.h\"\n#include \"game/model/Stage.h\"\n",
+         {"game/entities/BearEntity.cpp:2: upward include entities -> model (\"game/model/Stage.h\")"}},
+        {"game/app/GameApp.cpp", "#include \"game/screens/MainMenu.h\"\n#include \"game/resources/Res.h\"\n", {}},
+        {"game/resources/Res.cpp",
+         "#include \"Res.h\"\n",
+         {"game/resources/Res.cpp:1: \"Res.h\" is not a path from the top of the tree"}},
+        {"game/model/Stage.cpp",
+         "#include \"game/Stage.h\"\n",
+         {"game/model/Stage.cpp:1: \"game/Stage.h\" is not a path from the top of the tree"}},
+        {"tests/game/resources/ResTest.cpp",
+         "#include \"game/app/GameApp.h\"\n#include \"platform/win32/Files.h\"\n",
+         {}},
         {"content/notes.h", "#include \"game/GameApp.h\"\n", {}},
     };
     for (const Case& c : cases)
@@ -206,10 +230,12 @@ TEST(IncludeLayers, EveryIncludeOfTheTreeGoesDownTheTable)
             const std::string extension = entry.path().extension().string();
             if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp"))
                 continue;
+            const std::string file = entry.path().lexically_relative(root).generic_string();
+            if (FloorOf(file) < 0)
+                faults.push_back(file + ": lies on no floor of the table");
             std::ifstream text(entry.path());
             ASSERT_TRUE(text) << entry.path();
-            const std::vector<std::string> found =
-                CheckIncludes(entry.path().lexically_relative(root).generic_string(), text);
+            const std::vector<std::string> found = CheckIncludes(file, text);
             faults.insert(faults.end(), found.begin(), found.end());
             ++checked;
         }

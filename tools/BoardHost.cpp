@@ -16,11 +16,11 @@
 // read but never written: the host's player is not saved.
 
 #include "framework/app/common/Assert.h"
-#include "game/GameApp.h"
-#include "game/GameOptions.h"
-#include "game/Habitat.h"
-#include "game/HabitatRegistry.h"
-#include "game/PlayerProfile.h"
+#include "game/app/GameApp.h"
+#include "game/model/GameOptions.h"
+#include "game/model/Habitat.h"
+#include "game/model/HabitatRegistry.h"
+#include "game/model/PlayerProfile.h"
 #include "game/play/GameBoard.h"
 #include "game/play/GameSession.h"
 #include "game/screens/StoryScreens.h"

@@ -1,7 +1,7 @@
 #include "tools/ChainPlanner.h"
 
 #include "framework/app/common/Assert.h"
-#include "game/Stage.h"
+#include "game/model/Stage.h"
 #include "game/play/BoardTile.h"
 #include "game/play/GameBoard.h"
 

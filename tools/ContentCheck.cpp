@@ -13,7 +13,7 @@
 #include "framework/resources/XMLParser.h"
 #include "framework/sound/OggFile.h"
 #include "framework/sound/PcmSound.h"
-#include "game/Res.h"
+#include "game/resources/Res.h"
 #include "platform/win32/Process.h"
 #include "tools/ContentRules.h"
 

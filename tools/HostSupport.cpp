@@ -1,7 +1,7 @@
 #include "tools/HostSupport.h"
 
 #include "framework/widgets/WidgetManager.h"
-#include "game/GameApp.h"
+#include "game/app/GameApp.h"
 
 #include <charconv>
 

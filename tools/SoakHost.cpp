@@ -28,7 +28,7 @@
 // The game's random generators get a seed of the host's once the content is loaded (see
 // SoakPlayer.h); the second line gives it, and --seed S deals the same boards again.
 
-#include "game/GameApp.h"
+#include "game/app/GameApp.h"
 #include "platform/win32/Process.h"
 #include "tools/FastClock.h"
 #include "tools/HostSupport.h"

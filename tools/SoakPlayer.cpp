@@ -2,8 +2,8 @@
 
 #include "framework/widgets/Checkbox.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/GameApp.h"
-#include "game/StringTable.h"
+#include "game/app/GameApp.h"
+#include "game/model/StringTable.h"
 #include "game/play/BoardTile.h"
 #include "game/play/GameBoard.h"
 #include "game/play/GameSession.h"

@@ -23,7 +23,7 @@ fi
 
 export GAME="$build/greenatlas" CLOSER="$build/tools/close_window" SHOTS="$WORK/shots"
 mkdir -p "$SHOTS"
-source "$here/../tests/game/xvfb/game_steps.sh"
+source "$here/../tests/game/app/xvfb/game_steps.sh"
 
 # CPU time (user plus system) of a process so far, in clock ticks. The command name in
 # /proc/PID/stat is in parentheses and may hold spaces, so fields count from its end.

@@ -12,8 +12,8 @@
 #include "game/play/GameBoard.h"
 
 #include "framework/app/common/Assert.h"
-#include "game/Habitat.h"
-#include "game/Stage.h"
+#include "game/model/Habitat.h"
+#include "game/model/Stage.h"
 #include "game/play/BoardTile.h"
 #include "game/play/GameSession.h"
 #include "game/play/PlayHost.h"

@@ -15,9 +15,9 @@
 
 #include "framework/app/common/Assert.h"
 #include "framework/app/common/RuntimeRandom.h"
-#include "game/Habitat.h"
-#include "game/Res.h"
-#include "game/Stage.h"
+#include "game/model/Habitat.h"
+#include "game/resources/Res.h"
+#include "game/model/Stage.h"
 #include "game/play/BoardTile.h"
 #include "game/play/GameSession.h"
 #include "game/play/PlayHost.h"

@@ -7,7 +7,7 @@
 // and positions it, calls its smooth update and draw every frame, routes the mouse to it
 // and hands it to the deferred deletion. Its position is in the board's parent's space.
 
-#include "game/AnimatedWidget.h"
+#include "game/resources/AnimatedWidget.h"
 
 #include <cstdint>
 #include <utility>

@@ -9,9 +9,9 @@
 // the mouse to them. Cell index = row x 6 + column, row 0 at the top.
 
 #include "framework/widgets/Widget.h"
-#include "game/AnimatedWidget.h"
-#include "game/StorableBoard.h"
-#include "game/TileCounts.h"
+#include "game/resources/AnimatedWidget.h"
+#include "game/model/StorableBoard.h"
+#include "game/model/TileCounts.h"
 
 #include <cstdint>
 #include <utility>

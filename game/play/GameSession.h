@@ -9,10 +9,10 @@
 // at the top level, not as children of the session.
 
 #include "framework/widgets/Widget.h"
-#include "game/AnimatedWidget.h"
-#include "game/MiniGameEntry.h"
-#include "game/Stage.h"
-#include "game/physics/entities/FeatureCarrierOwner.h"
+#include "game/resources/AnimatedWidget.h"
+#include "game/model/MiniGameEntry.h"
+#include "game/model/Stage.h"
+#include "game/entities/FeatureCarrierOwner.h"
 #include "game/play/FloatingImage.h"
 #include "game/play/SessionState.h"
 #include "game/screens/FoodWebHost.h"

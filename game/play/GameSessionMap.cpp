@@ -5,8 +5,8 @@
 #include "game/play/GameSession.h"
 
 #include "framework/app/common/Assert.h"
-#include "game/Habitat.h"
-#include "game/PlayerProfile.h"
+#include "game/model/Habitat.h"
+#include "game/model/PlayerProfile.h"
 #include "game/play/PlayHost.h"
 
 std::pair<float, float> GameSession::GetMapPoint(const int32_t index) const { return mHost.GetMapPoint(index); }

@@ -4,9 +4,9 @@
 
 #include "framework/app/common/Assert.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/GameStats.h"
-#include "game/Habitat.h"
-#include "game/MiniGameWidget.h"
+#include "game/model/GameStats.h"
+#include "game/model/Habitat.h"
+#include "game/play/MiniGameWidget.h"
 #include "game/play/PlayHost.h"
 #include "game/screens/MenuServices.h"
 

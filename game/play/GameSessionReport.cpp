@@ -6,7 +6,7 @@
 #include "framework/app/common/Assert.h"
 #include "framework/graphics/Image.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/Res.h"
+#include "game/resources/Res.h"
 #include "game/play/GameBoard.h"
 #include "game/play/PlayHost.h"
 #include "game/screens/LevelCompleteMenu.h"

@@ -2,9 +2,9 @@
 
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
-#include "game/GameOptions.h"
-#include "game/Res.h"
-#include "game/StringTable.h"
+#include "game/model/GameOptions.h"
+#include "game/resources/Res.h"
+#include "game/model/StringTable.h"
 #include "game/screens/DialogParts.h"
 #include "game/screens/MenuItem.h"
 #include "game/screens/SelectGameMenu.h"

@@ -4,7 +4,7 @@
 #include "framework/graphics/Image.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/screens/BasicMenu.h"
-#include "game/Res.h"
+#include "game/resources/Res.h"
 
 namespace DialogParts {
 

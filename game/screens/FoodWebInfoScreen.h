@@ -5,7 +5,7 @@
 // the left; a click on it lists up to three food chains through it. Back returns to the
 // board, unless the pause menu is open over the screen.
 
-#include "game/FoodWebChains.h"
+#include "game/model/FoodWebChains.h"
 #include "game/screens/BasicMenu.h"
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 // level. The whole map draws in the overlay pass, above the session's own drawing.
 
 #include "framework/graphics/Matrix3.h"
-#include "game/AnimatedWidget.h"
+#include "game/resources/AnimatedWidget.h"
 #include "game/screens/BasicMenu.h"
 
 #include <cstdint>

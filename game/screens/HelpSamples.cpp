@@ -2,7 +2,7 @@
 
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
-#include "game/Res.h"
+#include "game/resources/Res.h"
 
 #include <algorithm>
 #include <cmath>

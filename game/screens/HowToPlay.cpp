@@ -5,8 +5,8 @@
 
 #include "framework/app/common/Assert.h"
 #include "framework/graphics/Image.h"
-#include "game/Res.h"
-#include "game/StringTable.h"
+#include "game/resources/Res.h"
+#include "game/model/StringTable.h"
 #include "game/screens/DialogParts.h"
 #include "game/screens/HowToPlayHost.h"
 #include "game/screens/MainMenu.h"

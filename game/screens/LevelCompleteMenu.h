@@ -6,7 +6,7 @@
 // player's profile (and writes profiles.dat), ends the game and opens the receiving-awards
 // screen.
 
-#include "game/AnimatedWidget.h"
+#include "game/resources/AnimatedWidget.h"
 #include "game/screens/BasicMenu.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "framework/graphics/Color.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
-#include "game/Res.h"
+#include "game/resources/Res.h"
 #include "game/screens/NewAwardHost.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/widgets/Listeners.h"
-#include "game/Res.h"
+#include "game/resources/Res.h"
 #include "game/screens/BasicMenu.h"
 #include "game/screens/MenuServices.h"
 

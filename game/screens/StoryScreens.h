@@ -13,7 +13,7 @@
 //   -> Continue -> 3 leaving (slide or fade out) -> 4 left (the closing step, run once)
 
 #include "framework/widgets/Listeners.h"
-#include "game/AnimatedWidget.h"
+#include "game/resources/AnimatedWidget.h"
 #include "game/screens/BasicMenu.h"
 
 #include <cstdint>

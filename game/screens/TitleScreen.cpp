@@ -8,8 +8,8 @@
 #include "game/screens/MenuItem.h"
 #include "game/screens/MenuServices.h"
 #include "game/screens/ScreenNavigationHost.h"
-#include "game/Res.h"
-#include "game/StringTable.h"
+#include "game/resources/Res.h"
+#include "game/model/StringTable.h"
 #include "game/screens/RightsNotice.h"
 
 namespace {

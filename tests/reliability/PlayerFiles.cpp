@@ -1,9 +1,9 @@
 #include "tests/reliability/PlayerFiles.h"
 
-#include "game/GameOptions.h"
-#include "game/HighScores.h"
-#include "game/PlayerProfile.h"
-#include "game/ProfileStore.h"
+#include "game/model/GameOptions.h"
+#include "game/model/HighScores.h"
+#include "game/model/PlayerProfile.h"
+#include "game/model/ProfileStore.h"
 #include "platform/win32/Registry.h"
 
 #include <cstdlib>

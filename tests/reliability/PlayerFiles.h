@@ -6,9 +6,9 @@
 // check reads the file back through the same store's loader and says which version it holds.
 // The save loop and the kill test share this file, so they agree on what a version looks like.
 
-#include "game/HabitatRegistry.h"
+#include "game/model/HabitatRegistry.h"
 
-#include "tests/game/FakeResources.h"
+#include "tests/game/model/FakeResources.h"
 
 #include <array>
 #include <cstdint>

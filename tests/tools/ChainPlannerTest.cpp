@@ -2,7 +2,7 @@
 // tiles the tests rewrite: the chain whose fall fills the target frame with a wanted
 // creature, and none on a board without three alike.
 
-#include "game/Creature.h"
+#include "game/model/Creature.h"
 #include "tests/game/play/PlayFixture.h"
 #include "tools/ChainPlanner.h"
 

@@ -1,7 +1,7 @@
 // The options record on any bytes as the contents of options.dat.
 
 #include "framework/app/common/Assert.h"
-#include "game/GameOptions.h"
+#include "game/model/GameOptions.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The high-score list on any bytes as the contents of scoreslists.dat.
 
 #include "framework/app/common/Assert.h"
-#include "game/HighScores.h"
+#include "game/model/HighScores.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,11 +2,11 @@
 // their creatures in the game's own habitats.
 
 #include "framework/app/common/Assert.h"
-#include "game/HabitatBuilder.h"
-#include "game/HabitatRegistry.h"
-#include "game/ProfileStore.h"
-#include "game/StringTable.h"
-#include "tests/game/FakeResources.h"
+#include "game/model/HabitatBuilder.h"
+#include "game/model/HabitatRegistry.h"
+#include "game/model/ProfileStore.h"
+#include "game/model/StringTable.h"
+#include "tests/game/model/FakeResources.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The string table on any bytes served as its file: every key is read until the end or an
 // error.
 
-#include "game/StringTable.h"
+#include "game/model/StringTable.h"
 #include "tests/fuzz/support/ServedFiles.h"
 
 #include <cstddef>

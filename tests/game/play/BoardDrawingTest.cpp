@@ -1,6 +1,6 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
-#include "game/Res.h"
+#include "game/resources/Res.h"
 #include "game/physics/PhysicsPrimitiveEntity.h"
 #include "platform/physics/Body.h"
 #include "tests/game/play/PlayFixture.h"

@@ -4,9 +4,9 @@
 // board hands back when it goes.
 
 #include "framework/app/common/RuntimeRandom.h"
-#include "game/Creature.h"
-#include "game/Habitat.h"
-#include "game/PlayerProfile.h"
+#include "game/model/Creature.h"
+#include "game/model/Habitat.h"
+#include "game/model/PlayerProfile.h"
 #include "game/screens/MenuServices.h"
 #include "tests/game/play/PlayFixture.h"
 

@@ -2,9 +2,9 @@
 // on an idle board of the first habitat whose tiles the tests rewrite.
 
 #include "framework/app/common/RuntimeRandom.h"
-#include "game/Creature.h"
-#include "game/GameRandom.h"
-#include "game/Habitat.h"
+#include "game/model/Creature.h"
+#include "game/model/GameRandom.h"
+#include "game/model/Habitat.h"
 #include "tests/game/play/PlayFixture.h"
 
 #include <gtest/gtest.h>

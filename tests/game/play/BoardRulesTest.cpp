@@ -1,7 +1,7 @@
 #include "framework/app/common/RuntimeRandom.h"
-#include "game/Creature.h"
-#include "game/GameRandom.h"
-#include "game/Habitat.h"
+#include "game/model/Creature.h"
+#include "game/model/GameRandom.h"
+#include "game/model/Habitat.h"
 #include "tests/game/play/PlayFixture.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // registered habitats.
 
 #include "framework/graphics/Graphics.h"
-#include "game/PlayerProfile.h"
-#include "game/Res.h"
+#include "game/model/PlayerProfile.h"
+#include "game/resources/Res.h"
 #include "game/screens/GameMap.h"
 #include "tests/game/play/PlayFixture.h"
 #include "tests/game/play/PlayRecorders.h"

@@ -1,5 +1,5 @@
-#include "game/Habitat.h"
-#include "game/PlayerProfile.h"
+#include "game/model/Habitat.h"
+#include "game/model/PlayerProfile.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/MenuItem.h"
 #include "game/screens/SelectGameMenu.h"

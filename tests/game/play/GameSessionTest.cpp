@@ -2,16 +2,16 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/resources/ImageLib.h"
-#include "game/Creature.h"
-#include "game/Habitat.h"
-#include "game/StringTable.h"
+#include "game/model/Creature.h"
+#include "game/model/Habitat.h"
+#include "game/model/StringTable.h"
 #include "game/physics/PhysicsPrimitiveEntityDesc.h"
 #include "game/physics/SharkEntity.h"
 #include "game/screens/GameMap.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/SelectGameMenu.h"
 #include "platform/physics/XtremaPhysics.h"
-#include "tests/game/ProfileTestSupport.h"
+#include "tests/game/model/ProfileTestSupport.h"
 #include "tests/game/play/PlayFixture.h"
 
 #include <gtest/gtest.h>
@@ -404,7 +404,7 @@ TEST_F(GameSessionTest, DestroyingTheApplicationDuringPlayEndsCleanly)
 // shows a tile over the habitat's background.
 TEST_F(GameSessionTest, EachHabitatDealsATileIntoEveryCellOverItsBackground)
 {
-    const fs::path folder = fs::path(GREENATLAS_BUILD_DIR) / "tests" / "game" / "screenshots";
+    const fs::path folder = fs::path(GREENATLAS_BUILD_DIR) / "tests" / "game" / "play" / "screenshots";
     fs::create_directories(folder);
     ASSERT_NO_FATAL_FAILURE(StartToMainMenu());
     ASSERT_NO_FATAL_FAILURE(EnterName("Tester"));

@@ -4,10 +4,10 @@
 // switches it; the tips shown again; and the pause menu stepping aside for the options.
 
 #include "framework/widgets/WidgetManager.h"
-#include "game/GameOptions.h"
-#include "game/PlayerProfile.h"
-#include "game/ProfileStore.h"
-#include "game/Res.h"
+#include "game/model/GameOptions.h"
+#include "game/model/PlayerProfile.h"
+#include "game/model/ProfileStore.h"
+#include "game/resources/Res.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/MenuItem.h"
 #include "game/screens/OptionsControls.h"

@@ -3,15 +3,15 @@
 // habitat taken past its world map into the level, and frames run one by one at a fixed
 // fraction as the main loop runs them.
 
-#include "game/Habitat.h"
+#include "game/model/Habitat.h"
 #include "game/play/BoardTile.h"
 #include "game/play/GameBoard.h"
 #include "game/play/GameSession.h"
-#include "game/GameOptions.h"
-#include "game/PlayerProfile.h"
-#include "game/ProfileStore.h"
+#include "game/model/GameOptions.h"
+#include "game/model/PlayerProfile.h"
+#include "game/model/ProfileStore.h"
 #include "game/screens/StoryScreens.h"
-#include "tests/game/GameAppFixture.h"
+#include "tests/game/app/GameAppFixture.h"
 
 #include <functional>
 #include <string>

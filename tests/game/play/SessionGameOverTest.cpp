@@ -4,9 +4,9 @@
 // new row when the score entered the list.
 
 #include "framework/widgets/WidgetManager.h"
-#include "game/HighScores.h"
-#include "game/PlayerProfile.h"
-#include "game/Res.h"
+#include "game/model/HighScores.h"
+#include "game/model/PlayerProfile.h"
+#include "game/resources/Res.h"
 #include "game/screens/GameOverMenu.h"
 #include "game/screens/HighScoresDisplayWidget.h"
 #include "game/screens/MainMenu.h"

@@ -3,8 +3,8 @@
 // refuses.
 
 #include "framework/graphics/Image.h"
-#include "game/Res.h"
-#include "game/StringTable.h"
+#include "game/resources/Res.h"
+#include "game/model/StringTable.h"
 #include "game/screens/FoodWebInfoScreen.h"
 #include "game/screens/MenuItem.h"
 #include "game/screens/PauseMenu.h"

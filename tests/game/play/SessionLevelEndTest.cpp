@@ -5,7 +5,7 @@
 // profiles.dat at once.
 
 #include "framework/widgets/WidgetManager.h"
-#include "game/PlayerProfile.h"
+#include "game/model/PlayerProfile.h"
 #include "game/play/GameSession.h"
 #include "game/screens/AwardsScreen.h"
 #include "game/screens/LevelCompleteMenu.h"

@@ -4,7 +4,7 @@
 // the screen's Back takes the screen and the transition away and play goes on.
 
 #include "framework/widgets/WidgetManager.h"
-#include "game/PlayerProfile.h"
+#include "game/model/PlayerProfile.h"
 #include "game/physics/PhysicsPrimitiveEntity.h"
 #include "game/play/GameSession.h"
 #include "game/screens/AwardsScreen.h"

@@ -5,9 +5,9 @@
 
 #include "framework/graphics/Image.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/GameStats.h"
-#include "game/PlayerProfile.h"
-#include "game/Res.h"
+#include "game/model/GameStats.h"
+#include "game/model/PlayerProfile.h"
+#include "game/resources/Res.h"
 #include "game/play/GameSession.h"
 #include "game/screens/LevelCompleteMenu.h"
 #include "game/screens/MenuItem.h"

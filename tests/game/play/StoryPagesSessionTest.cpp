@@ -1,9 +1,9 @@
 // The story and tip pages as the game opens them under the application: the introduction of
 // a new adventure and none for a continued one, and the tips of the first play frames.
 
-#include "game/GameOptions.h"
-#include "game/GameStats.h"
-#include "game/PlayerProfile.h"
+#include "game/model/GameOptions.h"
+#include "game/model/GameStats.h"
+#include "game/model/PlayerProfile.h"
 #include "game/screens/StoryScreens.h"
 #include "tests/game/play/PlayFixture.h"
 

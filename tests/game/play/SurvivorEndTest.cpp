@@ -3,8 +3,8 @@
 // entity removal queue.
 
 #include "framework/widgets/WidgetManager.h"
-#include "game/Res.h"
-#include "game/StringTable.h"
+#include "game/resources/Res.h"
+#include "game/model/StringTable.h"
 #include "game/physics/PhysicsPrimitiveEntityDesc.h"
 #include "game/physics/SharkEntity.h"
 #include "game/screens/MenuItem.h"

@@ -1,8 +1,8 @@
 #include "game/screens/CreditsMenu.h"
 
 #include "framework/graphics/Graphics.h"
-#include "game/Res.h"
-#include "game/StringTable.h"
+#include "game/resources/Res.h"
+#include "game/model/StringTable.h"
 #include "game/screens/CreditsHost.h"
 #include "game/screens/MenuItem.h"
 #include "tests/game/play/PlayRecorders.h"

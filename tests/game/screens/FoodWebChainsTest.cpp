@@ -1,7 +1,7 @@
-#include "game/FoodWebChains.h"
+#include "game/model/FoodWebChains.h"
 
-#include "game/Creature.h"
-#include "game/Habitat.h"
+#include "game/model/Creature.h"
+#include "game/model/Habitat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "game/screens/HighScoresDisplayWidget.h"
 
-#include "game/HighScores.h"
+#include "game/model/HighScores.h"
 #include "game/screens/MenuItem.h"
 #include "tests/game/screens/ProfileScreenTestSupport.h"
 

@@ -1,7 +1,7 @@
 #include "game/screens/HowToPlay.h"
 
 #include "framework/graphics/Graphics.h"
-#include "game/Res.h"
+#include "game/resources/Res.h"
 #include "game/screens/HelpSamples.h"
 #include "game/screens/HowToPlayHost.h"
 #include "game/screens/MainMenu.h"

@@ -4,7 +4,7 @@
 #include "game/screens/NewAwardTransition.h"
 
 #include "framework/graphics/Graphics.h"
-#include "game/Res.h"
+#include "game/resources/Res.h"
 #include "game/screens/NewAwardHost.h"
 #include "tests/framework/widgets/WidgetPixels.h"
 #include "tests/game/play/PlayRecorders.h"

@@ -1,8 +1,8 @@
 #include "game/screens/PauseMenu.h"
 
 #include "framework/graphics/Graphics.h"
-#include "game/GameOptions.h"
-#include "game/StringTable.h"
+#include "game/model/GameOptions.h"
+#include "game/model/StringTable.h"
 #include "game/screens/MenuItem.h"
 #include "game/screens/PauseMenuHost.h"
 #include "tests/game/screens/ProfileScreenTestSupport.h"

@@ -5,10 +5,10 @@
 // sizes, recording fonts, their texts in the string table and the default high scores.
 
 #include "framework/graphics/MemoryImage.h"
-#include "game/GameOptions.h"
-#include "game/HighScores.h"
-#include "game/Res.h"
-#include "game/StringTable.h"
+#include "game/model/GameOptions.h"
+#include "game/model/HighScores.h"
+#include "game/resources/Res.h"
+#include "game/model/StringTable.h"
 #include "tests/framework/widgets/WidgetPixels.h"
 #include "tests/game/screens/FakeHosts.h"
 #include "tests/game/screens/MenuTestSupport.h"

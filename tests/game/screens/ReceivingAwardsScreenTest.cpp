@@ -1,9 +1,9 @@
 #include "game/screens/ReceivingAwardsScreen.h"
 
 #include "framework/graphics/Graphics.h"
-#include "game/PlayerProfile.h"
-#include "game/Res.h"
-#include "game/StringTable.h"
+#include "game/model/PlayerProfile.h"
+#include "game/resources/Res.h"
+#include "game/model/StringTable.h"
 #include "game/screens/MenuItem.h"
 #include "game/screens/ReceivingAwardsHost.h"
 #include "tests/game/play/PlayRecorders.h"

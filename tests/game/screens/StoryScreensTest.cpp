@@ -1,9 +1,9 @@
 #include "game/screens/StoryScreens.h"
 
 #include "framework/graphics/Graphics.h"
-#include "game/GameOptions.h"
-#include "game/PlayerProfile.h"
-#include "game/Res.h"
+#include "game/model/GameOptions.h"
+#include "game/model/PlayerProfile.h"
+#include "game/resources/Res.h"
 #include "game/screens/MenuItem.h"
 #include "game/screens/OptionsControls.h"
 #include "game/screens/StoryHost.h"

@@ -1,8 +1,8 @@
 #include "game/screens/TitleScreen.h"
 
 #include "game/screens/MenuItem.h"
-#include "game/Res.h"
-#include "game/StringTable.h"
+#include "game/resources/Res.h"
+#include "game/model/StringTable.h"
 #include "tests/framework/widgets/WidgetPixels.h"
 #include "tests/game/screens/FakeHosts.h"
 #include "tests/game/screens/MenuTestSupport.h"
