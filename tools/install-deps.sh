@@ -17,8 +17,9 @@ packages=(
   clang-14 libclang-rt-14-dev llvm-14
   # benchmarks only
   libpixman-1-dev
-  # running the game as a player would: a virtual display, input, screenshots, sound checks
-  xvfb xauth xdotool imagemagick sox
+  # running the game as a player would: a virtual display, input, screenshots, sound checks,
+  # the window's properties
+  xvfb xauth xdotool imagemagick sox x11-utils
 )
 
 missing=()

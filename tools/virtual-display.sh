@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a command under a virtual X display of its own and ends the display with it. The
 # server picks a free display number itself (-displayfd) and holds it by its lock file, so
-# that any number of these run side by side without racing for one.
+# that any number of these run side by side without racing for one. The command finds the
+# server's process in VIRTUAL_DISPLAY_PID, to end the display under a program.
 # Usage: virtual-display.sh WIDTHxHEIGHTxDEPTH COMMAND [ARGUMENTS...]
 set -euo pipefail
 
@@ -34,5 +35,5 @@ if [ -z "$number" ]; then
 fi
 
 status=0
-DISPLAY=":$number" "$@" || status=$?
+DISPLAY=":$number" VIRTUAL_DISPLAY_PID=$server "$@" || status=$?
 exit "$status"

@@ -85,6 +85,7 @@ ZestAppBase::ZestAppBase() : mPopupRequests(new PopupRequests)
 
 ZestAppBase::~ZestAppBase()
 {
+    Win32::SetDisplayLostHandler(nullptr, nullptr);
     Shutdown();
     // Nothing below may go while the loading thread could still be using it.
     WaitForLoadingThread();

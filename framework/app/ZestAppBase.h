@@ -627,6 +627,8 @@ private:
     static uint32_t LoadingThreadMain(void* app);
     static uint32_t CursorThreadMain(void* app);
     void RunCursorThread();
+    // The display went away under the running program: stores what a close stores.
+    static void StoreOnDisplayLost(void* app);
     void Confirm3DSetting();
     Win32::HCURSOR SystemCursorFor(int kind) const;
 

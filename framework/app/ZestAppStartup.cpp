@@ -234,6 +234,7 @@ void ZestAppBase::CreateMainWindow()
         mWindowIsWindowed = true;
     }
     Win32::SetWindowLongPtrA(mMainWindow, Win32::GWL_USERDATA, reinterpret_cast<Win32::LONG_PTR>(this));
+    Win32::SetDisplayLostHandler(&ZestAppBase::StoreOnDisplayLost, this);
 
     if (mDisplay == nullptr) {
         mDisplay = new DDInterface(this);
@@ -407,6 +408,18 @@ void ZestAppBase::Shutdown()
     if (mSettingsLoaded)
         SaveSettings();
     ImageLib::FreeJPEG2000Codec();
+}
+
+void ZestAppBase::StoreOnDisplayLost(void* const context)
+{
+    auto* const app = static_cast<ZestAppBase*>(context);
+    // A close under way has stored, or is storing, already. Once shut down, a failure is
+    // written to the error log rather than shown: nothing can be shown any more.
+    if (app->mShutDown.exchange(true))
+        return;
+    app->OnShutdown();
+    if (app->mSettingsLoaded)
+        app->SaveSettings();
 }
 
 void ZestAppBase::TerminateApp(const int code) { Win32::ExitProcess(static_cast<Win32::UINT>(code)); }

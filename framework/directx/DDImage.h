@@ -20,6 +20,7 @@ class DDImage : public MemoryImage {
 public:
     explicit DDImage(DDInterface* display);
     ~DDImage() override;
+    bool IsDisplaySurface() const override { return true; }
     DDImage(const DDImage&) = delete;
     DDImage& operator=(const DDImage&) = delete;
 

@@ -233,9 +233,11 @@ void DDImage::FillScanLinesThroughDirect3D(const Span* spans, const int count, c
 void DDImage::BltOnto3DScreen(Image* src, const int x, const int y, const Rect& srcRect, const Color& color,
                               const int drawMode)
 {
+    // Only a source that already has a surface is copied by DirectDraw; any other is drawn
+    // from its textures, so that no picture keeps a second copy of its pixels for this.
     auto* const source = dynamic_cast<DDImage*>(src);
     if (source != nullptr && drawMode == DRAWMODE_NORMAL && color == Color::White && !source->mHasAlpha &&
-        source->GetSurface() != nullptr) {
+        source->mSurface != nullptr) {
         DDBLTFX effects{};
         effects.dwSize = sizeof(effects);
         const DWORD flags = DDBLT_WAIT | (source->mHasTrans ? DDBLT_KEYSRC : 0);

@@ -194,9 +194,10 @@ void SurfaceStretch(DDImage& image, Image* const src, const Rect& area, const Do
     job.mMirror = mirror;
     job.mU0 = static_cast<int64_t>(from.mX * 65536.0);
     job.mV0 = static_cast<int64_t>(from.mY * 65536.0);
-    // Steps rounded up: a truncated step falls short of every exact column boundary (64 to
-    // 96 pixels would repeat a column where the exact scale moves on), and the software
-    // stretch takes the exact positions.
+    // Steps rounded up: a truncated step falls short of every exact column boundary, so a
+    // picture enlarged three times would show its first column four times and its last
+    // twice (and 64 to 96 pixels would repeat a column where the exact scale moves on); the
+    // software stretch takes the exact positions.
     job.mDu = static_cast<int64_t>(std::ceil(from.mWidth * 65536.0 / area.mWidth));
     job.mDv = static_cast<int64_t>(std::ceil(from.mHeight * 65536.0 / area.mHeight));
     job.mSourceHeight = source->mHeight;

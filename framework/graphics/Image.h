@@ -77,6 +77,9 @@ public:
 
     int32_t GetWidth() const { return mWidth; }
     int32_t GetHeight() const { return mHeight; }
+    // An image on a surface of the display, where system-font text stands a pixel lower than
+    // on a memory image.
+    virtual bool IsDisplaySurface() const { return false; }
     // Copies the cel grid and a deep copy of the animation.
     void CopyAttributes(const Image* from);
 

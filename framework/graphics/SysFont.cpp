@@ -411,7 +411,9 @@ void SysFont::DrawString(Graphics* g, const int x, const int y, const std::strin
 
     MemoryImage image(mApp);
     image.SetBits(pixels.data(), width, height, true);
-    g->DrawImage(&image, x, y - mAscent);
+    // Text drawn on a display surface has its top edge a pixel lower.
+    const int top = y - mAscent + (g->mDestImage->IsDisplaySurface() ? 1 : 0);
+    g->DrawImage(&image, x, top);
 }
 
 Font* SysFont::Duplicate() const

@@ -31,8 +31,9 @@ public:
     // The advance width of the whole string; a string holding line breaks (CR, LF or CR LF)
     // measures its widest line.
     int StringWidth(const std::string& text) override;
-    // x is the left edge, y the baseline; the clip argument is not used, the Graphics' own
-    // clip applies. Line breaks draw nothing: the text is drawn as one line.
+    // x is the left edge, y the baseline: the text's top edge is y minus the ascent, a pixel
+    // lower on a display surface. The clip argument is not used, the Graphics' own clip
+    // applies. Line breaks draw nothing: the text is drawn as one line.
     void DrawString(Graphics* g, int x, int y, const std::string& text, const Color& color,
                     const Rect& clip) override;
     Font* Duplicate() const override;

@@ -95,7 +95,8 @@ public:
     // Draws the dirty top-level widgets and the overlays; true when a widget was drawn.
     bool DrawScreen();
     void DeferOverlay(Widget* widget, int priority);
-    // Draws the pending overlays of a priority below maxPriority, lowest first.
+    // Draws the pending overlays of a priority below maxPriority, lowest first; outside
+    // DrawScreen it drops them.
     void FlushDeferredOverlayWidgets(int maxPriority);
 
     // Receives a Tab character typed while Control is held.

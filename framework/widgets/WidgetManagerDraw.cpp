@@ -88,6 +88,14 @@ void WidgetManager::DeferOverlay(Widget* widget, const int priority)
 
 void WidgetManager::FlushDeferredOverlayWidgets(const int maxPriority)
 {
+    // Overlays are drawn onto the screen, so only while DrawScreen runs; a widget drawn by
+    // itself elsewhere (onto an image of its own) drops those pending, as the next
+    // DrawScreen would.
+    if (mCurrentGraphics == nullptr) {
+        mDeferredOverlays.clear();
+        mMinOverlayPriority = INT_MAX;
+        return;
+    }
     while (true) {
         int32_t next = INT_MAX;
         // By index: an overlay may defer further overlays while it draws, and they join

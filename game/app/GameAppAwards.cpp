@@ -59,7 +59,7 @@ void GameApp::StartNextHabitat(const int32_t level)
 {
     StartGameSession(0, level);
     if (mGameSession != nullptr)
-        mGameSession->mScore = mCarriedScore;
+        mGameSession->StartFromScore(mCarriedScore);
 }
 
 void GameApp::PlaySongOnce(const int32_t songId, const std::string& fileName)

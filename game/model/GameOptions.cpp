@@ -3,6 +3,7 @@
 #include "framework/app/common/Buffer.h"
 #include "game/model/SaveFiles.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -53,14 +54,17 @@ GameOptions::LoadResult GameOptions::Read(const std::string& dataFolder, std::st
 GameOptions::LoadResult GameOptions::Decode(const std::span<const uint8_t> bytes, std::string* message)
 {
     const size_t count = bytes.size();
-    if (count < kFileSize) {
+    if (count < static_cast<size_t>(kVolumesSize)) {
         *message = std::string(kUnreadableMessage) + ": the file is cut short (" + std::to_string(count) + " of " +
                    std::to_string(kFileSize) + " bytes)." + kDefaultsUsed;
         return LoadResult::Refused;
     }
 
+    // The flags a short file lacks read as 0, that is off.
+    std::array<uint8_t, kFileSize> record{};
+    std::copy_n(bytes.begin(), std::min(count, record.size()), record.begin());
     Zest::Buffer buffer;
-    buffer.SetData(bytes.data(), kFileSize);
+    buffer.SetData(record.data(), kFileSize);
     const int32_t reservedValue = buffer.ReadLong();
     const int32_t musicVolume = buffer.ReadLong();
     const int32_t sfxVolume = buffer.ReadLong();

@@ -7,7 +7,8 @@
 // options.dat is 18 bytes, little-endian, with no header: the reserved value (int32), the
 // music and sound volumes times 1024 truncated toward zero (int32 each), then one byte each
 // (0 or 1) for tutorial tips, the reserved flag, animal names, hint feature, scan lines and
-// mute on pause. Bytes after the 18th are ignored.
+// mute on pause. Bytes after the 18th are ignored. A shorter file that still holds both
+// volumes loads them, and the flags it lacks are off.
 
 #include <loki/Singleton.h>
 
@@ -22,6 +23,8 @@ public:
     // is taken).
     static constexpr const char* kSetAsideFileName = "options.dat.damaged";
     static constexpr int32_t kFileSize = 18;
+    // The reserved value and the two volumes: a file shorter than this is refused.
+    static constexpr int32_t kVolumesSize = 12;
     // A stored volume is the volume times this, so 1.0 is stored as 1024.
     static constexpr int32_t kVolumeSteps = 1024;
 

@@ -47,6 +47,16 @@ void PlayerProfile::ResetProgress(const bool full)
 
 void PlayerProfile::StoreStats(const GameStats& stats) { mStats.CopyStoredCounters(stats); }
 
+void PlayerProfile::ClearBoard()
+{
+    mTiles.fill(SavedTile());
+    mFrameShape = NO_FRAME;
+    mFrameAnchor = NO_FRAME;
+    mFrameCells.clear();
+    mPlates.fill(0);
+    mPlateBonusFlags.fill(false);
+}
+
 void PlayerProfile::StoreBoard(const StorableBoard& board)
 {
     for (int32_t row = 0; row < kBoardRows; ++row) {

@@ -76,6 +76,8 @@ public:
     // Keeps the running board: its cells (an empty cell keeps its record but for its name
     // and mark), the frame, the plates and the plate-bonus flags.
     void StoreBoard(const StorableBoard& board);
+    // Forgets the saved board: every cell empty, no frame, no plates, no plate-bonus flags.
+    void ClearBoard();
     // Tips outside 0 to kTutorialTipCount - 1 are ignored.
     void SetTutorialSeen(int32_t tip);
     void ClearTutorialSeen();

@@ -7,12 +7,14 @@
 // last one off. The release hands the chain to the session; a right click cancels it.
 //
 // Input counts only while the session plays, the board is enabled and, outside the
-// survivor game, the board is not settling after a chain.
+// survivor game, the board is not settling after a chain. While the tips are on, a story or
+// tip page over the game takes every press, the right button's too.
 
 #include "game/play/GameBoard.h"
 
 #include "framework/app/common/Assert.h"
 #include "game/model/Creature.h"
+#include "game/model/GameOptions.h"
 #include "game/model/Habitat.h"
 #include "game/resources/Res.h"
 #include "game/model/Stage.h"
@@ -92,7 +94,10 @@ std::pair<float, float> CentreOnBoard(const GameBoard& board, const BoardTile& t
 
 void GameBoard::MouseButtonDown(const int x, const int y, const int button, const int clickCount)
 {
-    // No story page opens during play yet, so none can hold the press back from the board.
+    // A story or tip page over the game takes every press while the tips are on, the right
+    // button's too: the chain, the hints and an armed item stay as they were.
+    if (GameOptionsHolder::Instance().mTutorialTips && mHost.IsStoryScreenOpen())
+        return;
     GameSession* const session = mHost.GetGameSession();
     ZEST_ASSERT(session != nullptr);
     if (button == kRightButton) {

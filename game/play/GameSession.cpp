@@ -1,6 +1,7 @@
 // The session's construction (the wave and circle tables, the stage and statistics of a new
 // or continued game, the effect layers, the physics world and the habitat's pictures), its
-// teardown, and the operations whose screens and effects are still to come.
+// teardown, its entry into and exit from the widget manager, and the physics entities it owns
+// with their removal queue.
 
 #include "game/play/GameSession.h"
 
@@ -137,13 +138,15 @@ GameSession::GameSession(PlayHost& host, const int32_t continueFlag, const int32
     mStats = std::make_unique<GameStats>();
     mStats->CopyFromProfile(*profile, newGame);
     if (newGame) {
-        // The profile names the new game at once: a Continue before the first stage is
-        // saved resumes this habitat's first stage on a fresh board, not what an earlier
-        // adventure left behind.
+        // The profile holds the whole new game at once: a Continue before the first stage
+        // is saved resumes this habitat's first stage on a fresh board, with nothing
+        // collected, not what an earlier game left behind.
         profile->mHabitatName = mHabitat->mName;
         profile->mStage = mStage;
         profile->mStageIndex = mStage.mIndex;
-        profile->mTiles.fill(SavedTile());
+        profile->mHabitatProgress = 0;
+        profile->mScore = mScore;
+        profile->ClearBoard();
     } else {
         mHabitat->mCollectedGoals += profile->mHabitatProgress;
         mScore = profile->mScore;

@@ -97,6 +97,9 @@ public:
     // Stores the running game (habitat, score, stage, progress, statistics and board) in
     // the current profile; the caller writes profiles.dat when it is to be written.
     void SaveGameToProfile();
+    // A new game's score carried from the habitat before it, kept in the profile's saved
+    // game at once as well.
+    void StartFromScore(int32_t score);
     // The world map before the level; its Done button moves the session on (state 2).
     void ShowGameMap();
     void CloseGameMap();
@@ -268,6 +271,8 @@ public:
     void ShowShootPopup(float x, float y);
     // The signed number centred on (x, y), and the points, which may be negative.
     void AddScoreWithPopup(float x, float y, int32_t points);
+    // The same with the number shown in `digits` digits, leading zeros filling it.
+    void AddScoreWithPopup(float x, float y, int32_t points, int32_t digits);
     // A power item or the hunter taken off the board.
     void CollectItemTile(BoardTile* tile);
     // The last chain showed a creature of the stage's goals.

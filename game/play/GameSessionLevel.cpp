@@ -1,8 +1,8 @@
 // The session's level flow and its freeze: storing the running game in the profile, opening
 // and closing the world map before the level, the level start, the score, freezing the
 // session around modal screens, the flourish's fresh board and the end of a game without
-// moves with its game-over screen. The stage events and the mini-game come with their own
-// parts; until then their calls do as noted.
+// moves with its game-over screen. The stage events and the mini-game have files of their
+// own (GameSessionEvents.cpp, GameSessionMiniGame.cpp).
 
 #include "game/play/GameSession.h"
 
@@ -50,6 +50,14 @@ void GameSession::SaveGameToProfile()
     profile->mHabitatProgress = mHabitat->mCollectedGoals;
     profile->StoreStats(*mStats);
     profile->StoreBoard(*mBoard);
+}
+
+void GameSession::StartFromScore(const int32_t score)
+{
+    PlayerProfile* const profile = mHost.GetCurrentProfile();
+    ZEST_ASSERT(profile != nullptr && mContinued == 0);
+    mScore = score;
+    profile->mScore = score;
 }
 
 void GameSession::ShowGameMap()

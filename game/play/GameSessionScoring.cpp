@@ -468,12 +468,16 @@ void GameSession::ShowShootPopup(const float x, const float y)
 void GameSession::AddScoreWithPopup(const float x, const float y, const int32_t points)
 {
     const int64_t amount = std::llabs(static_cast<int64_t>(points));
-    const int32_t digits = amount >= kTenMillion ? kMaxShownDigits : CountDigits(amount);
+    AddScoreWithPopup(x, y, points, amount >= kTenMillion ? kMaxShownDigits : CountDigits(amount));
+}
+
+void GameSession::AddScoreWithPopup(const float x, const float y, const int32_t points, const int32_t digits)
+{
+    const int64_t amount = std::llabs(static_cast<int64_t>(points));
     ShowNumber(*this, points >= 0 ? IMAGE_GAME_BIG_PLUS : IMAGE_GAME_BIG_MINUS, amount, digits, {x, y});
     AddScore(points);
 }
 
-// For now a collected item tile only leaves the board: it adds no stock and pays nothing.
 bool GameSession::AnyCollectedFlag() const
 {
     return std::any_of(mCollected.begin(), mCollected.end(), [](const bool collected) { return collected; });

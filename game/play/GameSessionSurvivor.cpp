@@ -21,6 +21,17 @@ constexpr int32_t kPointsPerSurvivor = 1000;
 constexpr float kPointsX = 515.0f;
 constexpr float kPointsY = 280.0f;
 
+// The survivors' points show with three digits, or four from 1000 to 9999 and five from
+// 10000 to 99999: no survivor shows as "+000".
+int32_t SurvivorPointsDigits(const int32_t points)
+{
+    if (points > 999 && points < 10000)
+        return 4;
+    if (points > 9999 && points < 100000)
+        return 5;
+    return 3;
+}
+
 } // namespace
 
 bool GameSession::IsSurvivorBoardDone() const
@@ -54,7 +65,8 @@ void GameSession::FinishSurvivorGame(const bool withoutPoints)
 {
     ZEST_ASSERT(mSurvivorTally != nullptr && mBoard != nullptr);
     if (!withoutPoints) {
-        AddScoreWithPopup(kPointsX, kPointsY, mSurvivorTally->mSurvivors * kPointsPerSurvivor);
+        const int32_t points = mSurvivorTally->mSurvivors * kPointsPerSurvivor;
+        AddScoreWithPopup(kPointsX, kPointsY, points, SurvivorPointsDigits(points));
         GetMenuServices().PlaySoundEffect(SOUND_AWARD_SURVIVOR);
     }
     // The tally may be on its way out from its own button's click.

@@ -1,5 +1,6 @@
 #include "game/screens/MainMenu.h"
 
+#include "framework/app/common/Assert.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/widgets/WidgetManager.h"
@@ -139,8 +140,8 @@ void MainMenu::CreateLargeButtons()
         SetUpButton(*button, mLabels[i], kLargeButtonLabelY);
         button->SetImage(IMAGE_GAME_BUTTON_LARGE);
         button->SetOverImage(IMAGE_GAME_BUTTON_LARGE_OVER);
-        if (mActions[i])
-            button->mAction = mActions[i];
+        ZEST_ASSERT(mActions[i]);
+        button->mAction = mActions[i];
         // The last button leaves the game: its picture points the other way.
         if (i == mLabels.size() - 1)
             button->mScaleX = -1.0f;

@@ -102,8 +102,7 @@ public:
     ScreenNavigationHost* mNavigation;
     const TextStyleHost* mTextStyle;
     const HabitatIndexHost* mHabitats;
-    // The large buttons' actions and texts, index for index. An empty action leaves the
-    // button with the item's own, which does nothing: its screen is not there yet.
+    // The large buttons' actions and texts, index for index; every button has its action.
     std::vector<MenuItem::Action> mActions;
     std::vector<std::string> mLabels;
     int32_t mMenuState = MENU_SHOWN;

@@ -23,6 +23,8 @@ struct WindowClass {
     std::string name;
     UINT style;
     WNDPROC proc;
+    // Shown by the window system for the class's windows; null for its own.
+    HICON icon;
 };
 
 // Windows are created, changed and destroyed on the video thread only; the lock guards
@@ -111,6 +113,7 @@ bool EnsureVideo()
         }
         gVideoThread = std::this_thread::get_id();
         gVideoReady = true;
+        WatchDisplayConnection();
     });
     return gVideoReady;
 }
@@ -174,7 +177,7 @@ ATOM RegisterClassA(const WNDCLASSA* windowClass)
             return 0;
         }
     }
-    gClasses.push_back({windowClass->lpszClassName, windowClass->style, windowClass->lpfnWndProc});
+    gClasses.push_back({windowClass->lpszClassName, windowClass->style, windowClass->lpfnWndProc, windowClass->hIcon});
     return static_cast<ATOM>(0xC000 + gClasses.size());
 }
 
@@ -197,6 +200,7 @@ HWND CreateWindowExA(const DWORD exStyle, const char* className, const char* win
                      void* param)
 {
     auto window = std::make_unique<Window>();
+    HICON icon = nullptr;
     {
         const std::lock_guard lock(gWindowsLock);
         const auto found = std::find_if(gClasses.begin(), gClasses.end(), [&](const WindowClass& windowClass) {
@@ -209,6 +213,7 @@ HWND CreateWindowExA(const DWORD exStyle, const char* className, const char* win
         window->className = found->name;
         window->classStyle = found->style;
         window->proc = found->proc;
+        icon = found->icon;
     }
     if (x == CW_USEDEFAULT)
         x = y = 64;
@@ -230,6 +235,8 @@ HWND CreateWindowExA(const DWORD exStyle, const char* className, const char* win
             SetLastError(ERROR_NOT_ENOUGH_MEMORY);
             return nullptr;
         }
+        if (icon != nullptr)
+            SDL_SetWindowIcon(window->sdlWindow, static_cast<SDL_Surface*>(icon));
         // Created plain and then made to cover the screen: a window created with the
         // full-screen flag keeps its own size where no window manager acts on the flag.
         if (FillsScreen(style, exStyle))
@@ -517,8 +524,6 @@ BOOL InvalidateRect(HWND handle, const RECT* rect, BOOL erase)
     window->needsPaint = true;
     return 1;
 }
-
-HICON LoadIconA(HINSTANCE instance, const char* name) { return nullptr; }
 
 int GetSystemMetrics(const int index)
 {

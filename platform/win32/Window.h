@@ -117,7 +117,18 @@ void* BeginPaint(HWND window, PAINTSTRUCT* paint);
 BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 
-// Windows have no icons of their own here: the answer is always null.
+// Not of the Windows platform: the display connection can end under the running program
+// (the X server ends, the session is logged out). The handler then runs once, on the thread
+// that pumps the windows' events, with the display gone: it stores what must not be lost,
+// without showing anything. The process then ends at once with status 0, as after a close,
+// without running destructors, since other threads still run. Other threads that meet the
+// lost display wait for that end.
+using DisplayLostHandler = void (*)(void* context);
+void SetDisplayLostHandler(DisplayLostHandler handler, void* context);
+
+// An icon of the program's module (a null instance names it too): the picture
+// icons/NAME.png beside the executable. Null when there is none, or when it cannot be read
+// (said on stderr). A window of a class registered with the icon shows it.
 HICON LoadIconA(HINSTANCE instance, const char* name);
 
 constexpr int SM_CXSCREEN = 0;

@@ -36,6 +36,9 @@ namespace WindowSystem {
 bool EnsureVideo();
 // The thread that started the video system: the only one that may touch windows.
 bool IsVideoThread();
+// Hands a lost X display connection to the program's handler (SetDisplayLostHandler)
+// instead of Xlib's exit(); once the video system runs on X.
+void WatchDisplayConnection();
 
 // Null unless the handle names a live window (safe from any thread).
 Window* Find(HWND window);

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -554,6 +555,34 @@ TEST_F(DDImageDispatchTest, SurfaceDrawingRefreshesTheImagesTextures)
     EXPECT_TRUE(shows(kGreen)) << "the screen showed the image's old textures";
 }
 
+// A picture whose pixels are purged into its textures by a tinted draw on the 3D screen is
+// drawn plainly from those textures: it gets no surface, which would be a second copy of its
+// pixels, made from pixels that are no longer there.
+TEST_F(DDImageDispatchTest, APurgedPictureDrawnTintedThenPlainlyOnTheThreeDScreenKeepsItsColour)
+{
+    mDisplay->mIs3D = true;
+    InitDisplay(kFormat888);
+    auto screen = std::make_unique<RecordingImage>(mDisplay.get());
+    screen->SetSurface(mDisplay->mDrawSurface);
+    ASSERT_TRUE(screen->Check3D());
+    const auto image = MakeImage<DDImage>(std::vector<uint32_t>(kSize * kSize, kGreen));
+    image->mPurgeBits = true;
+    const auto shown = [&] {
+        mDisplay->mD3DInterface->Flush();
+        return Tests::SurfacePixels(mDisplay->mDrawSurface)[3 * mDisplay->mWidth + 3] & 0xFFFFFF;
+    };
+
+    FillSurface(mDisplay->mDrawSurface, 0x000000);
+    screen->Blt(image.get(), 0, 0, Rect(0, 0, kSize, kSize), Zest::Color(255, 255, 255, 254), 0);
+    ASSERT_GT((shown() >> 8) & 0xFF, 0xF0u) << "the tinted draw";
+    ASSERT_EQ(image->mBits, nullptr) << "the textures hold the only copy of the pixels";
+
+    FillSurface(mDisplay->mDrawSurface, 0x000000);
+    screen->Blt(image.get(), 0, 0, Rect(0, 0, kSize, kSize), Zest::Color::White, Zest::DRAWMODE_NORMAL);
+    EXPECT_EQ(shown(), kGreen & 0xFFFFFF);
+    EXPECT_EQ(image->mSurface, nullptr) << "a second copy of the picture was made";
+}
+
 TEST_F(DDImageDispatchTest, SkippedFillStillLeavesThePictureToTheSurface)
 {
     // Draw mode 2 draws nothing on the surface path, but the memory copies go all the same; the picture must survive
@@ -779,7 +808,8 @@ TEST_F(DDImageDispatchTest, SystemFontTextLandsOnTheSurfaceInsideItsBox)
     Zest::SysFont font(&mApp, "DejaVu Sans", 12);
     ASSERT_TRUE(font.HasFace());
     const std::string text = "Wave";
-    const Rect box(6, 22 - font.GetAscent(), font.StringWidth(text), font.GetHeight());
+    // A pixel lower than on a memory image.
+    const Rect box(6, 22 - font.GetAscent() + 1, font.StringWidth(text), font.GetHeight());
 
     Graphics g(image.get());
     g.SetFont(&font);
@@ -805,4 +835,47 @@ TEST_F(DDImageDispatchTest, SystemFontTextLandsOnTheSurfaceInsideItsBox)
     EXPECT_EQ(image->mBits, nullptr);
 }
 
+// The same text drawn on a memory image and on a display surface: the same picture, a pixel
+// lower on the surface. The two paths may round a blended edge differently, so the ink's
+// centre is compared.
+TEST_F(DDImageDispatchTest, SystemFontTextStandsAPixelLowerOnASurfaceThanOnAMemoryImage)
+{
+    InitDisplay(kFormat888);
+    constexpr int kWidth = 96;
+    constexpr int kHeight = 32;
+    const std::vector<uint32_t> black(kWidth * kHeight, 0xFF000000);
+    const auto surface = MakeImage<DDImage>(black, kWidth, kHeight);
+    ASSERT_TRUE(surface->GenerateDDSurface());
+    MemoryImage memory(&mApp);
+    memory.SetBits(black.data(), kWidth, kHeight, true);
+    Zest::SysFont font(&mApp, "DejaVu Sans", 12);
+    ASSERT_TRUE(font.HasFace());
+    for (Image* image : {static_cast<Image*>(surface.get()), static_cast<Image*>(&memory)}) {
+        Graphics g(image);
+        g.SetFont(&font);
+        g.SetColor(Color(255, 255, 255));
+        g.DrawString("Wave", 6, 22);
+    }
+
+    // The centre of the green channel's ink, in pixels.
+    const auto inkCentre = [](const uint32_t* const pixels) {
+        double ink = 0.0, sumX = 0.0, sumY = 0.0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const double green = (pixels[static_cast<size_t>(y) * kWidth + x] >> 8) & 0xFF;
+                ink += green;
+                sumX += green * x;
+                sumY += green * y;
+            }
+        }
+        EXPECT_GT(ink, 20 * 255.0) << "no text was drawn";
+        return std::pair<double, double>{sumX / ink, sumY / ink};
+    };
+    const std::vector<uint32_t> onSurface = ImageSurfacePixels(*surface);
+    ASSERT_EQ(onSurface.size(), black.size());
+    const auto [surfaceX, surfaceY] = inkCentre(onSurface.data());
+    const auto [memoryX, memoryY] = inkCentre(memory.GetBits());
+    EXPECT_NEAR(surfaceX, memoryX, 0.05);
+    EXPECT_NEAR(surfaceY - memoryY, 1.0, 0.05);
+}
 } // namespace

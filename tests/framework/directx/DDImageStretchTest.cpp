@@ -72,6 +72,10 @@ TEST_F(DDImageStretchTest, NearestPixelStretchesShrinksAndMirrors)
     } cases[] = {
         {"doubled", false, Rect(1, 1, 4, 4), Rect(1, 1, 2, 2),
          {"......", ".ffgg.", ".ffgg.", ".jjkk.", ".jjkk.", "......"}},
+        // Each column and row three times: a step that fell short of a third would show the
+        // first four times and the last twice.
+        {"tripled", false, Rect(0, 0, 6, 6), Rect(0, 0, 2, 2),
+         {"aaabbb", "aaabbb", "aaabbb", "eeefff", "eeefff", "eeefff"}},
         {"halved", false, Rect(2, 3, 2, 2), Rect(0, 0, 4, 4),
          {"......", "......", "......", "..ac..", "..ik..", "......"}},
         {"three columns into two", false, Rect(0, 0, 2, 3), Rect(0, 0, 3, 3),

@@ -243,6 +243,26 @@ TEST_F(WidgetManagerDrawTest, OverlayDeferredOutsideADrawIsDropped)
     EXPECT_EQ(TakeLog(), EventLog{});
 }
 
+// A widget drawn by itself, onto an image of its own, may meet an overlay another widget
+// deferred: without the screen's drawing under way there is nowhere to draw it, so it goes.
+TEST_F(WidgetManagerDrawTest, AWidgetDrawnOutsideTheScreensDrawDropsThePendingOverlays)
+{
+    RecordingWidget* low = AddTop("P0", 0, 0, 50, 50);
+    RecordingWidget* high = AddTop("P10", 100, 0, 50, 50);
+    high->mPriority = 10;
+    low->DeferOverlay(5);
+    TakeLog();
+
+    Zest::ModalFlags modalFlags;
+    mManager.InitModalFlags(modalFlags);
+    Graphics g(&mScreen);
+    high->DrawAll(modalFlags, &g);
+
+    EXPECT_EQ(TakeLog(), EventLog{"P10:Draw"});
+    EXPECT_TRUE(mManager.mDeferredOverlays.empty());
+    EXPECT_EQ(mManager.mMinOverlayPriority, INT_MAX);
+}
+
 // Overlays deferred by an overlay join the pass that draws it when their priority is low
 // enough, and wait for a later flush otherwise.
 TEST_F(WidgetManagerDrawTest, OverlayMayDeferFurtherOverlays)

@@ -155,6 +155,31 @@ TEST_F(GameOptionsTest, BytesAfterTheRecordAreIgnored)
     EXPECT_FALSE(options.mMuteOnPause);
 }
 
+// A file cut after the volumes keeps them; each flag it lacks is off, even where the
+// default is on, and the next save writes the whole record.
+TEST_F(GameOptionsTest, AShortFileThatHoldsTheVolumesLoadsThemWithTheMissingFlagsOff)
+{
+    const bool known[] = {true, true, false, true, true, false};
+    const size_t volumesEnd = GameOptions::kVolumesSize;
+    for (size_t length = volumesEnd; length < kKnownOptionsFile.size(); ++length) {
+        SCOPED_TRACE("length " + std::to_string(length));
+        WriteFile(kKnownOptionsFile.substr(0, length));
+        GameOptions options;
+        std::string message;
+        ASSERT_EQ(options.Load(Folder(), &message), GameOptions::LoadResult::Loaded) << message;
+        EXPECT_EQ(options.mReservedValue, -2);
+        EXPECT_EQ(options.mMusicVolume, 0.5);
+        EXPECT_EQ(options.mSfxVolume, 0.7998046875);
+        const bool flags[] = {options.mTutorialTips, options.mReservedFlag, options.mAnimalNames,
+                              options.mHintFeature,  options.mScanLines,    options.mMuteOnPause};
+        for (size_t flag = 0; flag < std::size(flags); ++flag)
+            EXPECT_EQ(flags[flag], volumesEnd + flag < length && known[flag]) << "flag " << flag;
+
+        ASSERT_TRUE(options.Save(Folder()));
+        EXPECT_EQ(Tests::ReadBytes(FilePath()).size(), static_cast<size_t>(GameOptions::kFileSize));
+    }
+}
+
 TEST_F(GameOptionsTest, ValuesTheWriterNeverStoresAreRefused)
 {
     const struct {

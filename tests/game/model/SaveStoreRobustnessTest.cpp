@@ -63,6 +63,9 @@ public:
     virtual bool SetsAsideWhenLoading() const = 0;
     // A file the store loads whole.
     virtual std::string SoundFile() const = 0;
+    // The shortest start of SoundFile() that the store still loads; anything shorter is
+    // refused.
+    virtual size_t ShortestLoadedLength() const { return SoundFile().size(); }
 
     // Loads the data folder's file (the folder ends in a separator) into a fresh store.
     virtual LoadOutcome Load(const std::string& folder, std::string* message) = 0;
@@ -85,6 +88,8 @@ class OptionsStore : public NamedStore<GameOptions> {
 public:
     bool SetsAsideWhenLoading() const override { return false; }
     std::string SoundFile() const override { return Tests::kKnownOptionsFile; }
+    // A file that holds the volumes loads them; the flags it lacks are off.
+    size_t ShortestLoadedLength() const override { return GameOptions::kVolumesSize; }
 
     LoadOutcome Load(const std::string& folder, std::string* message) override
     {
@@ -221,10 +226,10 @@ protected:
     std::string mMessage;
 };
 
-TEST_P(SaveStoreRobustnessTest, EveryTruncationIsRefusedAndNothingTaken)
+TEST_P(SaveStoreRobustnessTest, EveryTruncationTooShortToLoadIsRefusedAndNothingTaken)
 {
     const std::string file = mStore->SoundFile();
-    for (size_t length = 0; length < file.size(); ++length) {
+    for (size_t length = 0; length < mStore->ShortestLoadedLength(); ++length) {
         SCOPED_TRACE("length " + std::to_string(length));
         Place(file.substr(0, length));
         ExpectRefused(file.substr(0, length), false);

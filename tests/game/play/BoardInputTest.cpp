@@ -1,6 +1,7 @@
 #include "framework/app/common/RuntimeRandom.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/model/Creature.h"
+#include "game/model/GameOptions.h"
 #include "game/model/GameRandom.h"
 #include "game/model/Habitat.h"
 #include "game/resources/Res.h"
@@ -160,6 +161,19 @@ protected:
     bool Played(const int soundId) const
     {
         return std::find(mSounds->mSounds.begin(), mSounds->mSounds.end(), soundId) != mSounds->mSounds.end();
+    }
+
+    // Every cell a tapir; a chain of three pressed and dragged along the second row, with
+    // the torch armed.
+    void BuildArmedChain()
+    {
+        Fill(Nth(kTapir));
+        Press({1, 1});
+        DragTo({2, 1});
+        DragTo({3, 1});
+        ASSERT_EQ(Board().mChain.size(), 3u);
+        Session().mItemArmed = true;
+        Session().mArmedItem = LOCK_SPIDER_WEB;
     }
 
     std::unique_ptr<SoundLog> mSounds;
@@ -341,13 +355,7 @@ TEST_F(BoardInputTest, DraggingBackOntoTheChainTakesOffOnlyTheLastTile)
 TEST_F(BoardInputTest, ARightClickCancelsTheChainAnywhere)
 {
     SetMode(MODE_MATCH_SAME);
-    Fill(Nth(kTapir));
-    Press({1, 1});
-    DragTo({2, 1});
-    DragTo({3, 1});
-    ASSERT_EQ(Board().mChain.size(), 3u);
-    Session().mItemArmed = true;
-    Session().mArmedItem = LOCK_SPIDER_WEB;
+    ASSERT_NO_FATAL_FAILURE(BuildArmedChain());
     // Even while the board is disabled: the right button is not gated.
     Board().SetDisabled(true);
 
@@ -359,6 +367,47 @@ TEST_F(BoardInputTest, ARightClickCancelsTheChainAnywhere)
     EXPECT_EQ(Board().mPressedTile, nullptr);
     EXPECT_TRUE(Board().mSelectionPath.empty());
     Board().SetDisabled(false);
+}
+
+// With the tips on, a story or tip page over the game takes the board's presses, the right
+// button's too; with them off, or without a page, the right button cancels as ever.
+TEST_F(BoardInputTest, AStoryPageHoldsBackEveryPressWhileTheTipsAreOn)
+{
+    const struct {
+        const char* mWhat;
+        bool mTips;
+        bool mStoryOpen;
+        bool mCancels;
+    } cases[] = {
+        {"a page with the tips on", true, true, false},
+        {"a page with the tips off", false, true, true},
+        {"no page with the tips on", true, false, true},
+    };
+    const bool tipsBefore = GameOptionsHolder::Instance().mTutorialTips;
+    SetMode(MODE_MATCH_SAME);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mWhat);
+        ASSERT_NO_FATAL_FAILURE(BuildArmedChain());
+        GameOptionsHolder::Instance().mTutorialTips = c.mTips;
+        if (c.mStoryOpen)
+            mApp->ShowStoryScreens();
+
+        const Cell at = Centre({5, 5});
+        Board().MouseDown(at.column, at.row, GameBoard::kRightClick);
+        EXPECT_EQ(Board().mChain.empty(), c.mCancels);
+        EXPECT_EQ(Session().mItemArmed, !c.mCancels);
+        EXPECT_EQ(HintedTiles().empty(), c.mCancels);
+        Press({4, 4});
+        EXPECT_EQ(Board().mPressedTile == Board().GetTile(3, 1), !c.mCancels) << "a left press moved the held tile";
+
+        if (c.mStoryOpen)
+            mApp->RemoveStoryScreens();
+        Board().ClearSelection();
+        Board().ClearHints();
+        Board().mPressedTile = nullptr;
+        Session().mItemArmed = false;
+    }
+    GameOptionsHolder::Instance().mTutorialTips = tipsBefore;
 }
 
 TEST_F(BoardInputTest, AHeldPressNeverOutlivesItsTile)

@@ -107,6 +107,49 @@ TEST_F(SessionLevelEndTest, TheNextHabitatStartsWithTheScoreTheFinishedOneEndedW
     EXPECT_NE(Session().mGameMap, nullptr);
 }
 
+// The window closed while the next habitat's world map is open: there is no board to save,
+// but profiles.dat holds the new game whole, with nothing of the finished habitat's board,
+// progress or score, so that a Continue starts it as it stands.
+TEST_F(SessionLevelEndTest, AWindowClosedOnTheNextHabitatsMapKeepsTheNewGameWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(StartIdleFirstLevel());
+    const int32_t habitat = Session().GetLevelNumber();
+    // The finished habitat's saved game, as a save during its play left it.
+    PlayerProfile& profile = *mApp->GetCurrentProfile();
+    profile.mHabitatProgress = 57;
+    profile.mFrameShape = 6;
+    profile.mFrameAnchor = 8;
+    profile.mFrameCells = {1, 2};
+    profile.mPlates.fill(2);
+    profile.mPlateBonusFlags.fill(true);
+    profile.mTiles[3].mCreatureName = "Jaguar";
+
+    const int32_t carried = FinishLevel(1234);
+    ASSERT_NO_FATAL_FAILURE(ContinueToAwardsScreen());
+    ASSERT_NO_FATAL_FAILURE(LeaveAwardsScreen());
+    ASSERT_NE(mApp->mGameSession, nullptr);
+    const std::string nextHabitat = Session().mHabitat->mName;
+    RunFrames(1);
+    ASSERT_EQ(Session().mState, STATE_MAP_OPEN);
+    ASSERT_EQ(Session().mBoard, nullptr);
+    mApp->Shutdown();
+
+    const PlayerProfile stored = ReadStoredProfile();
+    EXPECT_EQ(stored.mNextLevel, habitat + 1);
+    EXPECT_EQ(stored.mHabitatName, nextHabitat);
+    EXPECT_EQ(stored.mStageIndex, 0);
+    EXPECT_EQ(stored.mHabitatProgress, 0);
+    EXPECT_EQ(stored.mScore, carried) << "the bonuses carried from the report";
+    EXPECT_EQ(stored.mFrameShape, PlayerProfile::NO_FRAME);
+    EXPECT_EQ(stored.mFrameAnchor, PlayerProfile::NO_FRAME);
+    for (size_t cell = 0; cell < stored.mTiles.size(); ++cell) {
+        EXPECT_TRUE(stored.mTiles[cell] == SavedTile()) << "cell " << cell << ": " << stored.mTiles[cell].mCreatureName;
+        EXPECT_EQ(stored.mPlates[cell], 0) << "cell " << cell;
+    }
+    for (const bool flag : stored.mPlateBonusFlags)
+        EXPECT_FALSE(flag);
+}
+
 TEST_F(SessionLevelEndTest, AfterTheLastHabitatTheMainMenuReturnsWithTheAdventureEndedOnDisk)
 {
     ASSERT_NO_FATAL_FAILURE(PlayIdleLastLevel());

@@ -277,6 +277,39 @@ TEST_F(SurvivorEndTest, TheButtonEndsTheStageWithOrWithoutThePoints)
     }
 }
 
+// The points of the saved show with three digits at least, as the chain points do.
+TEST_F(SurvivorEndTest, TheSurvivorsPointsShowThreeFourOrFiveDigits)
+{
+    const struct {
+        int32_t mSurvivors;
+        size_t mDigits;
+    } cases[] = {{0, 3}, {4, 4}, {12, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mSurvivors);
+        PanicGameTally* const tally = OpenTally(2, 1);
+        ASSERT_NE(tally, nullptr);
+        tally->mSurvivors = c.mSurvivors;
+        Session().mFloatingImages.clear();
+        const int32_t scoreBefore = Session().mScore;
+
+        Session().FinishSurvivorGame(false);
+
+        EXPECT_EQ(Session().mScore - scoreBefore, c.mSurvivors * 1000);
+        std::vector<Zest::Image*> popups;
+        for (const auto& popup : Session().mFloatingImages) {
+            if (popup != nullptr)
+                popups.push_back(popup->mImage);
+        }
+        ASSERT_EQ(popups.size(), c.mDigits + 1);
+        EXPECT_EQ(popups.front(), IMAGE_GAME_BIG_PLUS);
+        const Zest::Image* const zero = static_cast<Zest::Image*>(GetResourceById(IMAGE_GAME_BIG_0_ID));
+        // The thousands' three zeros, or nothing saved as "000".
+        EXPECT_EQ(std::count(popups.begin(), popups.end(), zero), 3);
+        RunFrames(1);
+        ASSERT_NO_FATAL_FAILURE(PlayNextStage());
+    }
+}
+
 // The removal queue, with plain physics entities in the session's list.
 class EntityQueueTest : public SurvivorEndTest {
 protected:

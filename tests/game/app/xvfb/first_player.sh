@@ -1,9 +1,12 @@
-# The first start: after the title, the name entry asks for a name; "Ann" typed and Enter
-# bring the main menu greeting Ann; closing the window saves her, and the next start greets
-# her again without asking.
+# The first start: the window shows the program's icon; after the title, the name entry
+# asks for a name; "Ann" typed and Enter bring the main menu greeting Ann; closing the window
+# saves her, and the next start greets her again without asking.
 source "$(dirname "${BASH_SOURCE[0]}")/game_steps.sh"
 
 start first
+# The icon as the window system lists it, its size first.
+icon=$(xprop -id "$window" _NET_WM_ICON | head -n 1)
+[[ "$icon" == *"Icon (64 x 64)"* ]] || fail "the window has no 64 x 64 icon: $icon"
 wait_for first_name_entry panel_shown || fail "the name entry never appeared"
 [ ! -e "$profiles" ] || fail "profiles.dat exists before a name was given"
 enter_name "Ann"
