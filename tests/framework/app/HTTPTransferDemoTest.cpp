@@ -68,11 +68,14 @@ using HTTPTransferDemoTest = Tests::AppTest;
 
 TEST_F(HTTPTransferDemoTest, RecordingKeepsTheRunningAndTheFinalResult)
 {
-    Tests::LoopbackServer server("HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nbody", 1);
+    Tests::LoopbackServer server("HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nbody", 1, true);
     Tests::TestApp recorder;
     recorder.mRecordingDemo = true;
     HTTPTransfer transfer;
     transfer.StartRequest(server.URL(), "GET / HTTP/1.0\r\n\r\n");
+    // The reply is held, so the transfer is seen running first, however slow this thread is.
+    EXPECT_EQ(transfer.GetResultCode(), HTTPTransfer::kRunning);
+    server.ReleaseReply();
     while (transfer.GetResultCode() == HTTPTransfer::kRunning)
         std::this_thread::yield();
     // Polling an unchanged result writes nothing more.

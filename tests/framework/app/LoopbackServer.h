@@ -55,9 +55,10 @@ class LoopbackServer {
 public:
     static constexpr size_t kPieceBytes = 3;
 
-    // An empty reply holds the connection until the server is destroyed.
-    LoopbackServer(std::string reply, const size_t requestBytes)
-        : mReply(std::move(reply)), mRequestBytes(requestBytes), mThread([this] { Serve(); })
+    // An empty reply holds the connection until the server is destroyed. A held reply waits
+    // for ReleaseReply, so that the client can be seen waiting for it.
+    LoopbackServer(std::string reply, const size_t requestBytes, const bool held = false)
+        : mReply(std::move(reply)), mRequestBytes(requestBytes), mHeld(held), mThread([this] { Serve(); })
     {
     }
     ~LoopbackServer()
@@ -70,6 +71,7 @@ public:
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
     std::string URL() const { return mPort.URL(); }
+    void ReleaseReply() { mHeld = false; }
     bool Accepted() const { return mAccepted; }
     // What the server received; waits until it has sent its reply and closed.
     std::string Request()
@@ -106,6 +108,8 @@ private:
                 break;
             mRequest.append(bytes, static_cast<size_t>(count));
         }
+        while (mHeld && !mStop)
+            std::this_thread::yield();
         for (size_t sent = 0; sent < mReply.size(); sent += kPieceBytes) {
             const std::string piece = mReply.substr(sent, kPieceBytes);
             if (send(client, piece.data(), piece.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(piece.size()))
@@ -122,6 +126,7 @@ private:
     std::string mRequest;
     std::atomic<bool> mAccepted = false;
     std::atomic<bool> mStop = false;
+    std::atomic<bool> mHeld;
     std::thread mThread;
 };
 
