@@ -24,16 +24,7 @@ fi
 export GAME="$build/greenatlas" CLOSER="$build/tools/close_window" SHOTS="$WORK/shots"
 mkdir -p "$SHOTS"
 source "$here/../tests/game/app/xvfb/game_steps.sh"
-
-# CPU time (user plus system) of a process so far, in clock ticks. The command name in
-# /proc/PID/stat is in parentheses and may hold spaces, so fields count from its end.
-cpu_ticks() {
-  local stat
-  stat=$(cat "/proc/$1/stat")
-  stat=${stat##*) }
-  read -r -a fields <<< "$stat"
-  echo $((fields[11] + fields[12]))
-}
+source "$here/measure-steps.sh"
 
 start idle
 wait_for idle_name_entry panel_shown || fail "the name entry never appeared"
@@ -42,12 +33,5 @@ park_pointer
 wait_for idle_menu menu_buttons_shown || fail "the main menu never appeared"
 sleep 2
 
-ticks_before=$(cpu_ticks "$pid")
-sleep "$seconds"
-ticks_after=$(cpu_ticks "$pid")
-peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
-ticks_per_second=$(getconf CLK_TCK)
-
-awk -v kb="$peak_kb" -v ticks=$((ticks_after - ticks_before)) -v hz="$ticks_per_second" -v s="$seconds" \
-  'BEGIN { printf "VmHWM at the idle main menu: %.1f MB\nCPU at the idle main menu: %.3f of a core over %d s\n", kb / 1024, ticks / hz / s, s }'
+measure_rest "$pid" "$seconds" "at the idle main menu"
 stop idle
