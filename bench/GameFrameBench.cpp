@@ -143,16 +143,23 @@ void BM_DrawGameFrame(benchmark::State& state)
 }
 BENCHMARK(BM_DrawGameFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Presenting the drawn frame.
+// Presenting a drawn frame: each differs from the one presented before it (other tiles on
+// the board, the sprites turned and grown on), as in play, so that the presenter compares
+// and sends the changed rows. The drawing is not timed.
 void BM_PresentGameFrame(benchmark::State& state)
 {
     const bool is3D = state.range(0) != 0;
     FrameDisplay display(is3D);
     const GameFrame frame(display);
-    Zest::Graphics g(display.mDisplay->GetScreenImage());
-    frame.Draw(g, 0);
-    for (auto _ : state)
+    int count = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Zest::Graphics g(display.mDisplay->GetScreenImage());
+        frame.Draw(g, count++);
+        display.mDisplay->mD3DInterface->Flush();
+        state.ResumeTiming();
         display.mDisplay->Redraw();
+    }
     state.SetLabel(is3D ? "3D" : "2D");
 }
 BENCHMARK(BM_PresentGameFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -2,7 +2,7 @@
 // and the main menu by itself, plays as a player of its own (no name entry), starts the
 // habitat's session, puts the chosen stage, with an optional plate kind, in place of the
 // habitat's first and starts the level without the world map, so that the stage deals its
-// board at once. From then on the board is played in the window as in the game. It reaches
+// board at once, under the head-up display as in play. From then on the board is played in the window as in the game. It reaches
 // the boards the main menu cannot reach quickly, for looking at them and for the scenarios
 // under a virtual display.
 // Usage: board_host --habitat NAME|INDEX --stage INDEX [--plates 0|1|2]
@@ -175,6 +175,8 @@ private:
         // first update, dealing the stage in.
         GameOptionsHolder::Instance().mTutorialTips = false;
         session.StartLevel();
+        // The map's close shows the head-up display, which the host's board has as in play.
+        session.mHudVisible = true;
         if (mStoryScreens != nullptr)
             mStoryScreens->mState = StoryScreens::PAGE_LEFT;
         std::printf("playing %s, stage %d\n", habitat->mName.c_str(), mRequest.stage);
