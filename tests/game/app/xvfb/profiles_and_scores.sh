@@ -66,7 +66,7 @@ fi
 click 399 "$done_y"
 park_pointer
 wait_for menu_after_selection menu_buttons_shown || fail "Done did not bring the main menu back"
-greeting_shown menu_after_selection || fail "the main menu greets nobody"
+wait_for menu_after_selection greeting_shown || fail "the main menu greets nobody"
 grep -q "Ann" "$profiles" || fail "Ann is gone from profiles.dat"
 not grep -q "Bob" "$profiles" || fail "Bob is still in profiles.dat after Done"
 
