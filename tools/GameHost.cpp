@@ -25,7 +25,9 @@
 // and a continued game deals a fresh board. Bad arguments, a habitat or stage the game does
 // not have, and a folder that cannot be written print why and end with status 2.
 //
-// run is the game itself, title, main menu and all, read from the folder the host lies in.
+// run is the game itself, title, main menu and all, read from the folder the host lies in,
+// its generators seeded alike on every run: a scenario meets the same deals, spiders and
+// fish each time, however long the machine takes.
 // With --finish-level one watcher widget more is in the widget manager: the first time a
 // game session is in play with its board idle it ends the level as the mini-game's Done
 // does (GameSession::OnLevelFinished), once, and prints "level finished: HABITAT".
@@ -67,6 +69,8 @@
 namespace {
 
 constexpr int kFailed = 2;
+// The seed of every run's generators.
+constexpr uint32_t kRunSeed = 20261212;
 constexpr const char* kUsage =
     "Usage: game_host write --habitat NAME --stage INDEX --next-level N --score N\n"
     "                       [--no-moves | --one-goal-left]\n"
@@ -472,7 +476,7 @@ private:
 int RunGame(GameApp& app, const bool finishLevel)
 {
     LevelFinisher finisher(app);
-    return RunGameWithWatcher(app, finishLevel ? &finisher : nullptr);
+    return RunGameWithWatcher(app, finishLevel ? &finisher : nullptr, kRunSeed);
 }
 
 } // namespace

@@ -14,9 +14,11 @@ std::optional<int32_t> ParseNumber(const std::string_view text)
     return value;
 }
 
-int RunGameWithWatcher(GameApp& app, Zest::Widget* const watcher)
+int RunGameWithWatcher(GameApp& app, Zest::Widget* const watcher, const std::optional<uint32_t> seed)
 {
     app.Init();
+    if (seed)
+        app.SeedRandomGenerators(*seed);
     if (watcher != nullptr)
         app.mWidgetManager->AddWidget(watcher);
     app.Start();

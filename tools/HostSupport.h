@@ -17,5 +17,6 @@ std::optional<int32_t> ParseNumber(std::string_view text);
 
 // The game itself, title, main menu and all, from Init to its end, with the watcher (when
 // not null) in its widget manager meanwhile; the game's exit status. A watcher is a widget
-// without a size, never drawn and never under the pointer, that acts from its updates.
-int RunGameWithWatcher(GameApp& app, Zest::Widget* watcher);
+// without a size, never drawn and never under the pointer, that acts from its updates. A
+// seed, when given, replaces the clock's for the game's generators once Init is done.
+int RunGameWithWatcher(GameApp& app, Zest::Widget* watcher, std::optional<uint32_t> seed = std::nullopt);
