@@ -11,6 +11,12 @@
 // transparent, so the edge columns and rows are drawn (blended in at a sub-pixel position)
 // instead of dropped. On the AVX2 path the inner pixels of an ARGB source are sampled eight
 // at a time (RotateSamplesAvx2.cpp), to the same numbers.
+//
+// At angle 0 and a whole-pixel position (a background drawn at a float 0, 0) every sample
+// lies on a pixel's own centre: its three other neighbours weigh nothing, so each row is
+// drawn from one source pixel per destination pixel (OwnPixelSample), the same numbers
+// without the bilinear work; the commonest forms on 8-8-8 surfaces go four or eight pixels
+// at a time.
 
 #include "framework/directx/D3DInterface.h"
 #include "framework/directx/DDImage.h"
@@ -28,6 +34,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Zest {
 
@@ -56,6 +66,8 @@ struct Fields {
             mBitCounts[c] = surface.mChannels[c].mBitCount;
             mMaximums[c] = mMasks[c] >> mShifts[c];
         }
+        mIs888 = mMasks == kMasks888 && mShifts == std::array<int32_t, 3>{16, 8, 0} &&
+                 mBitCounts == std::array<int32_t, 3>{8, 8, 8};
     }
 
     // Channel c of a surface pixel, and a channel value put in its place, saturating at the
@@ -70,6 +82,8 @@ struct Fields {
     std::array<int32_t, 3> mShifts{};
     std::array<int32_t, 3> mBitCounts{};
     std::array<uint32_t, 3> mMaximums{};
+    // Red, green and blue in bytes 2, 1 and 0.
+    bool mIs888 = false;
 };
 
 // The bilinear sample at one position: the channel sums of the four neighbours, each
@@ -149,6 +163,25 @@ Sample SampleAt(const Source& source, const Window& window, const int64_t u, con
     return sample;
 }
 
+// The sample SampleAt gives on a source pixel's own centre (both fractions 0): the fractions
+// count as 1/65536, so the pixel weighs 65534/65536 (its alpha counts one less) and its
+// three neighbours nothing, whatever they hold.
+constexpr uint32_t kOwnShare = ((65536u - 1) * (65536u - 1)) >> 16;
+
+inline uint32_t OwnPixelWeight(const uint32_t pixel, const uint32_t alphaScale)
+{
+    return (((kOwnShare * (pixel >> 24)) >> 16) * alphaScale) >> 8;
+}
+
+inline Sample OwnPixelSample(const uint32_t pixel, const uint32_t alphaScale)
+{
+    const uint32_t weight = OwnPixelWeight(pixel, alphaScale);
+    Sample sample;
+    sample.mSums = {((pixel >> 16) & 0xFF) * weight, ((pixel >> 8) & 0xFF) * weight, (pixel & 0xFF) * weight};
+    sample.mCoverage = weight;
+    return sample;
+}
+
 // What is left of a destination field under a sample of coverage 256 - inv: d x inv / 256;
 // the packed 16-bit forms keep it in 1/32 steps.
 struct FineKeep {
@@ -164,6 +197,8 @@ struct PlainForm {
     Fields mFields;
 
     uint32_t AlphaScale() const { return 256; }
+    // Whether the form is OverOwnPixels888's (see there).
+    bool IsWhiteOver888() const { return std::is_same_v<Keep, FineKeep> && mFields.mIs888; }
 
     uint32_t operator()(const uint32_t pixel, const Sample& s) const
     {
@@ -184,6 +219,9 @@ struct ColouredForm {
     uint32_t mAlpha;
 
     uint32_t AlphaScale() const { return mAlpha; }
+    // White at an alpha: red and green (s x 256) >> 16 and blue ((s >> 8) x 256) >> 8 are
+    // both s >> 8, the plain form's channels.
+    bool IsWhiteOver888() const { return mFields.mIs888 && mTint[0] == 255 && mTint[1] == 255 && mTint[2] == 255; }
 
     uint32_t operator()(const uint32_t pixel, const Sample& s) const
     {
@@ -205,6 +243,7 @@ struct AdditiveForm {
     Weights mTint;
 
     uint32_t AlphaScale() const { return 256; }
+    bool IsWhiteOver888() const { return false; }
 
     uint32_t operator()(const uint32_t pixel, const Sample& s) const
     {
@@ -287,19 +326,173 @@ void DrawRun(Pixel* const row, const Source& source, const Window& window, const
     }
 }
 
+// count source pixels in a row from column i of row j, as ARGB words: visit(words, n) for
+// pieces of n; an ARGB source gives its own words in one piece, a palettised one its colours
+// a block at a time.
+template <typename Visit>
+void VisitArgbWords(const ArgbSource& source, const int64_t i, const int64_t j, const int64_t count,
+                    const Visit& visit)
+{
+    visit(source.mPixels + source.mOrigin + j * source.mStride + i, count);
+}
+
+template <typename Visit>
+void VisitArgbWords(const PaletteSource& source, const int64_t i, const int64_t j, const int64_t count,
+                    const Visit& visit)
+{
+    constexpr int64_t kBlock = 256;
+    uint32_t words[kBlock];
+    const uint8_t* const indices = source.mIndices + source.mOrigin + j * source.mStride + i;
+    for (int64_t done = 0; done < count; done += kBlock) {
+        const int64_t n = std::min(kBlock, count - done);
+        for (int64_t k = 0; k < n; ++k)
+            words[k] = source.mTable[indices[done + k]];
+        visit(words, n);
+    }
+}
+
+// What a white form (plain, or white at an alpha: scale = the alpha, 256 for the plain form)
+// makes of source pixel s over destination pixel d of an 8-8-8 surface with OwnPixelSample:
+// each channel (s x w) >> 8 + (d x (256 - w)) >> 8 with the weight w = OwnPixelWeight, which
+// never passes 255; the byte above the channels becomes 0.
+inline uint32_t OverOwnPixel888(const uint32_t d, const uint32_t s, const uint32_t scale)
+{
+    const uint32_t w = OwnPixelWeight(s, scale);
+    const uint32_t keep = 256 - w;
+    const auto channel = [&](const int shift) {
+        return (((((s >> shift) & 0xFF) * w) >> 8) + ((((d >> shift) & 0xFF) * keep) >> 8)) << shift;
+    };
+    return channel(16) | channel(8) | channel(0);
+}
+
+// OverOwnPixel888 along a row, four pixels at a time (eight on the AVX2 path: see
+// OverOwnPixels888Avx2, which takes the same three cases). Four source pixels of alpha 0 or 1
+// weigh nothing and leave the destination's channels as they are; four opaque ones in the
+// plain form weigh 254 and give s - ceil(s / 128) + d / 128 per channel, bytewise; any others
+// go through 16-bit halves, where the alpha less one (saturating at 0) times the scale is at
+// most 254 x 256 and each channel times its weight at most 255 x 256, so 16-bit products are
+// exact.
+void OverOwnPixels888(uint32_t* const dest, const uint32_t* const source, const int64_t count, const uint32_t scale)
+{
+    int64_t k = 0;
+    if (Blend::ActiveRowPath() == Blend::RowPath::Avx2 && count <= INT32_MAX)
+        k = RotateSamples::OverOwnPixels888Avx2(dest, source, static_cast<int>(count), scale);
+#if defined(__SSE2__)
+    const __m128i one = _mm_set1_epi32(1);
+    const __m128i scales = _mm_set1_epi32(static_cast<int32_t>(scale));
+    const __m128i full = _mm_set1_epi16(256);
+    const __m128i redBlue = _mm_set1_epi32(0x00FF00FF);
+    const __m128i byte = _mm_set1_epi32(0xFF);
+    const __m128i alphaBits = _mm_set1_epi32(static_cast<int32_t>(0xFF000000));
+    const __m128i weighingAlpha = _mm_set1_epi32(static_cast<int32_t>(0xFE000000));
+    const __m128i channels = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i byteOne = _mm_set1_epi8(1);
+    const __m128i byteHalf = _mm_set1_epi8(-128);
+    for (; k + 4 <= count; k += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + k));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dest + k));
+        __m128i result;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, weighingAlpha), zero)) == 0xFFFF) {
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, alphaBits), zero)) == 0xFFFF)
+                continue;
+            result = _mm_and_si128(d, channels);
+        } else if (scale == 256 &&
+                   _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaBits), alphaBits)) == 0xFFFF) {
+            const __m128i less =
+                _mm_sub_epi8(_mm_subs_epu8(s, byteOne), _mm_min_epu8(_mm_subs_epu8(s, byteHalf), byteOne));
+            const __m128i kept = _mm_and_si128(_mm_srli_epi16(d, 7), byteOne);
+            result = _mm_and_si128(_mm_add_epi8(less, kept), channels);
+        } else {
+            const __m128i share = _mm_subs_epu16(_mm_srli_epi32(s, 24), one);
+            const __m128i w = _mm_srli_epi32(_mm_mullo_epi16(share, scales), 8);
+            const __m128i sourceWeight = _mm_or_si128(w, _mm_slli_epi32(w, 16));
+            const __m128i destWeight = _mm_sub_epi16(full, sourceWeight);
+            const __m128i rb =
+                _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(s, redBlue), sourceWeight), 8),
+                              _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(d, redBlue), destWeight), 8));
+            const __m128i g = _mm_add_epi16(
+                _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(_mm_srli_epi32(s, 8), byte), sourceWeight), 8),
+                _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(_mm_srli_epi32(d, 8), byte), destWeight), 8));
+            result = _mm_or_si128(rb, _mm_slli_epi32(g, 8));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + k), result);
+    }
+#endif
+    for (; k < count; ++k)
+        dest[k] = OverOwnPixel888(dest[k], source[k], scale);
+}
+
+// A row of the unturned blit at a whole-pixel position: steps first .. last (the steps
+// SampledRow finds touching the window), step k sampling source pixel (i + k, j) on its own
+// centre. The steps whose own pixel lies outside the window (along the picture's top and left
+// edges) take a sample of weight 0, and are drawn all the same, as DrawRun draws them.
 template <typename Pixel, typename Source, typename Form>
-void DrawRotatedRows(const Surface& surface, const RotatedJob& job, const Source& source, const Form& form)
+void DrawOwnPixelRow(Pixel* const row, const Source& source, const Window& window, const Form& form,
+                     const int64_t i, const int64_t j, const int64_t first, const int64_t last)
+{
+    const bool rowInside = j >= window.mTop && j < window.mBottom;
+    const int64_t ownFirst = rowInside ? std::max(first, window.mLeft - i) : last + 1;
+    const int64_t ownLast = rowInside ? std::min(last, window.mRight - 1 - i) : last;
+    const auto drawNothing = [&](const int64_t from, const int64_t to) {
+        for (int64_t k = from; k <= to; ++k)
+            row[k] = static_cast<Pixel>(form(row[k], Sample{}));
+    };
+    if (ownFirst > ownLast) {
+        drawNothing(first, last);
+        return;
+    }
+    drawNothing(first, ownFirst - 1);
+    const uint32_t alphaScale = form.AlphaScale();
+    bool drawn = false;
+    if constexpr (sizeof(Pixel) == 4) {
+        if (form.IsWhiteOver888()) {
+            int64_t at = ownFirst;
+            VisitArgbWords(source, i + ownFirst, j, ownLast - ownFirst + 1,
+                           [&](const uint32_t* const words, const int64_t n) {
+                               OverOwnPixels888(reinterpret_cast<uint32_t*>(row + at), words, n, alphaScale);
+                               at += n;
+                           });
+            drawn = true;
+        }
+    }
+    if (!drawn) {
+        for (int64_t k = ownFirst; k <= ownLast; ++k)
+            row[k] = static_cast<Pixel>(form(row[k], OwnPixelSample(source.At(i + k, j), alphaScale)));
+    }
+    drawNothing(ownLast + 1, last);
+}
+
+// ownPixels: the blit is unturned (angle exactly 0), so that a row whose positions come out
+// whole may be drawn pixel for pixel.
+template <typename Pixel, typename Source, typename Form>
+void DrawRotatedRows(const Surface& surface, const RotatedJob& job, const Source& source, const Form& form,
+                     const bool ownPixels)
 {
     const int64_t du = static_cast<int32_t>(job.mCos * 65536.0);
     const int64_t dv = static_cast<int32_t>(job.mSin * 65536.0);
     const Window& w = job.mWindow;
     const int right = std::min(job.mRight, surface.mWidth);
     const int bottom = std::min(job.mBottom, surface.mHeight);
+    const bool unitSteps = ownPixels && du == 65536 && dv == 0;
     for (int y = job.mTop; y < bottom; ++y) {
         const auto u = static_cast<int64_t>((job.mU0 + job.mLeft * job.mCos - y * job.mSin) * 65536.0);
         const auto v = static_cast<int64_t>((job.mV0 + job.mLeft * job.mSin + y * job.mCos) * 65536.0);
-        const SampledRow steps(right - job.mLeft, u, v, du, dv, w.mLeft, w.mTop, w.mRight, w.mBottom);
         Pixel* const row = surface.Row<Pixel>(y) + job.mLeft;
+        // Every sample of the row on a pixel's own centre: both fractions 0 all along. Step k
+        // samples at column i + k of row j, and the steps that touch the window (SampledRow's
+        // outer steps, whose divisions are exact here) are those from column w.mLeft - 1 to
+        // w.mRight - 1 on rows w.mTop - 1 to w.mBottom - 1.
+        if (unitSteps && ((u | v) & 0xFFFF) == 0) {
+            const int64_t i = u >> 16;
+            const int64_t j = v >> 16;
+            const int64_t first = std::max<int64_t>(0, w.mLeft - 1 - i);
+            const int64_t last = std::min<int64_t>(right - job.mLeft - 1, w.mRight - 1 - i);
+            if (j >= w.mTop - 1 && j < w.mBottom && first <= last)
+                DrawOwnPixelRow(row, source, w, form, i, j, first, last);
+            continue;
+        }
+        const SampledRow steps(right - job.mLeft, u, v, du, dv, w.mLeft, w.mTop, w.mRight, w.mBottom);
         steps.VisitParts([&](const auto guarded, const int64_t first, const int64_t last) {
             DrawRun<decltype(guarded)::value, Pixel>(row, source, w, form, u + first * du, v + first * dv, du, dv,
                                                      first, last);
@@ -310,7 +503,7 @@ void DrawRotatedRows(const Surface& surface, const RotatedJob& job, const Source
 // Draws with the form that the draw mode, the colour and the surface's layout select.
 template <typename Pixel, typename Source>
 void DrawRotated(const Surface& surface, const RotatedJob& job, const Source& source, const Color& color,
-                 const int drawMode)
+                 const int drawMode, const bool ownPixels)
 {
     if (!FitsForms(surface))
         return;
@@ -318,14 +511,14 @@ void DrawRotated(const Surface& surface, const RotatedJob& job, const Source& so
     if (drawMode != DRAWMODE_NORMAL) {
         const Weights tint{Component(color.mRed) * alpha / 255, Component(color.mGreen) * alpha / 255,
                            Component(color.mBlue) * alpha / 255};
-        DrawRotatedRows<Pixel>(surface, job, source, AdditiveForm{surface, tint});
+        DrawRotatedRows<Pixel>(surface, job, source, AdditiveForm{surface, tint}, ownPixels);
     } else if (color != Color::White) {
         const std::array<uint32_t, 3> tint{Component(color.mRed), Component(color.mGreen), Component(color.mBlue)};
-        DrawRotatedRows<Pixel>(surface, job, source, ColouredForm{Fields(surface), tint, alpha});
+        DrawRotatedRows<Pixel>(surface, job, source, ColouredForm{Fields(surface), tint, alpha}, ownPixels);
     } else if (sizeof(Pixel) == 2 && gDisplayRGBOrdered && PackedFields(surface.mMasks[1]) != 0) {
-        DrawRotatedRows<Pixel>(surface, job, source, PlainForm<CoarseKeep>{Fields(surface)});
+        DrawRotatedRows<Pixel>(surface, job, source, PlainForm<CoarseKeep>{Fields(surface)}, ownPixels);
     } else {
-        DrawRotatedRows<Pixel>(surface, job, source, PlainForm<FineKeep>{Fields(surface)});
+        DrawRotatedRows<Pixel>(surface, job, source, PlainForm<FineKeep>{Fields(surface)}, ownPixels);
     }
 }
 
@@ -387,6 +580,11 @@ void DDImage::BltRotated(Image* src, const float x, const float y, const Rect& s
                    std::min<int64_t>(srcRect.mHeight, int64_t{source->mHeight} - srcRect.mY)};
     const ptrdiff_t origin = ptrdiff_t{srcRect.mY} * source->mWidth + srcRect.mX;
 
+    // Unturned, rows at a whole-pixel position are drawn pixel for pixel. Only an angle of
+    // exactly 0 counts: the smallest angle above it is computed as 0 all through, so the
+    // tests reach the bilinear rows with it.
+    const bool ownPixels = angle == 0.0;
+
     // A failed lock draws nothing and leaves the memory copies alone.
     bool locked = false;
     DrawLocked(*this, [&](const Surface& surface, const auto tag) {
@@ -395,9 +593,9 @@ void DDImage::BltRotated(Image* src, const float x, const float y, const Rect& s
         if (palettised)
             DrawRotated<Pixel>(surface, job,
                                PaletteSource{source->mColorIndices, source->mColorTable, origin, source->mWidth},
-                               color, drawMode);
+                               color, drawMode, ownPixels);
         else
-            DrawRotated<Pixel>(surface, job, ArgbSource{argb, origin, source->mWidth}, color, drawMode);
+            DrawRotated<Pixel>(surface, job, ArgbSource{argb, origin, source->mWidth}, color, drawMode, ownPixels);
     });
     if (locked)
         DropMemoryCopies();

@@ -67,4 +67,54 @@ namespace {
     return i;
 }
 
+[[gnu::target("avx2")]] int OverOwnPixels888Avx2(uint32_t* const dest, const uint32_t* const source, const int count,
+                                                 const uint32_t scale)
+{
+    // The three cases of the SSE2 loop beside OverOwnPixel888, eight pixels at a time.
+    const __m256i one = _mm256_set1_epi32(1);
+    const __m256i scales = _mm256_set1_epi32(static_cast<int32_t>(scale));
+    const __m256i full = _mm256_set1_epi16(256);
+    const __m256i redBlue = _mm256_set1_epi32(0x00FF00FF);
+    const __m256i byte = _mm256_set1_epi32(0xFF);
+    const __m256i alphaBits = _mm256_set1_epi32(static_cast<int32_t>(0xFF000000));
+    const __m256i weighingAlpha = _mm256_set1_epi32(static_cast<int32_t>(0xFE000000));
+    const __m256i channels = _mm256_set1_epi32(0x00FFFFFF);
+    const __m256i byteOne = _mm256_set1_epi8(1);
+    const __m256i byteHalf = _mm256_set1_epi8(-128);
+    int k = 0;
+    for (; k + 8 <= count; k += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + k));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dest + k));
+        __m256i result;
+        if (_mm256_testz_si256(s, weighingAlpha) != 0) {
+            // Alpha 0 or 1 throughout: weight 0.
+            if (_mm256_testz_si256(d, alphaBits) != 0)
+                continue;
+            result = _mm256_and_si256(d, channels);
+        } else if (scale == 256 && _mm256_testc_si256(s, alphaBits) != 0) {
+            // Opaque throughout, in the plain form: weight 254.
+            const __m256i less = _mm256_sub_epi8(_mm256_subs_epu8(s, byteOne),
+                                                 _mm256_min_epu8(_mm256_subs_epu8(s, byteHalf), byteOne));
+            const __m256i kept = _mm256_and_si256(_mm256_srli_epi16(d, 7), byteOne);
+            result = _mm256_and_si256(_mm256_add_epi8(less, kept), channels);
+        } else {
+            const __m256i share = _mm256_subs_epu16(_mm256_srli_epi32(s, 24), one);
+            const __m256i w = _mm256_srli_epi32(_mm256_mullo_epi16(share, scales), 8);
+            const __m256i sourceWeight = _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
+            const __m256i destWeight = _mm256_sub_epi16(full, sourceWeight);
+            const __m256i rb = _mm256_add_epi16(
+                _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_and_si256(s, redBlue), sourceWeight), 8),
+                _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_and_si256(d, redBlue), destWeight), 8));
+            const __m256i g = _mm256_add_epi16(
+                _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(s, 8), byte), sourceWeight),
+                                  8),
+                _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(d, 8), byte), destWeight),
+                                  8));
+            result = _mm256_or_si256(rb, _mm256_slli_epi32(g, 8));
+        }
+        Store(dest + k, result);
+    }
+    return k;
+}
+
 } // namespace Zest::RotateSamples

@@ -24,4 +24,10 @@ struct Columns {
 int SampleRowAvx2(const uint32_t* pixels, int origin, int stride, int64_t u, int64_t v, int64_t du, int64_t dv,
                   uint32_t alphaScale, int count, const Columns& out);
 
+// The unturned blit at a whole-pixel position onto an 8-8-8 surface in a white form (scale
+// 256 for the plain form, the alpha for white at an alpha): source pixel k over destination
+// pixel k as OverOwnPixel888 of DDImageRotate.cpp draws it, eight at a time; returns how
+// many it drew (count rounded down to a multiple of 8).
+int OverOwnPixels888Avx2(uint32_t* dest, const uint32_t* source, int count, uint32_t scale);
+
 } // namespace Zest::RotateSamples

@@ -245,6 +245,49 @@ void BlitRows(const Pixels& pixels, const int srcStride, uint32_t* const dest, c
 // ---------------------------------------------------------------------------------------
 // Filtered rotated blits
 
+// An unturned blit at a whole-pixel position as a plain blit: the destination column and
+// row of the part of the picture inside the clip, and that part of the source rectangle;
+// mDrawn false when no part is inside the clip.
+struct WholePixelPlacement {
+    int mX = 0;
+    int mY = 0;
+    Rect mPart;
+    bool mDrawn = false;
+};
+
+// False when the position is not a whole pixel, or the numbers are too large to be sure of
+// what the filtered rows make of them; the filtered rows then draw the blit.
+bool PlaceAtWholePixel(const float x, const float y, const Rect& srcRect, const Rect& clip, const float centreX,
+                       const float centreY, WholePixelPlacement* const placement)
+{
+    // Below 2^20 each float sum of the clip helper is within a quarter pixel, and the double
+    // positions of the rotated rows within 2^-30 of whole: the drawn pixels are the plain
+    // blit's (see MemoryImage::BltRotated).
+    constexpr float kFar = 1048576.0f;
+    constexpr int64_t kLarge = int64_t{1} << 20;
+    const auto within = [&](const float value) { return std::fabs(value) <= kFar; };
+    const auto small = [&](const int64_t value) { return value >= -kLarge && value <= kLarge; };
+    if (x != std::floor(x) || y != std::floor(y) || !within(x) || !within(y) || !within(centreX) ||
+        !within(centreY) || !small(srcRect.mX) || !small(srcRect.mY) || !small(srcRect.mWidth) ||
+        !small(srcRect.mHeight))
+        return false;
+    const auto destX = static_cast<int64_t>(x);
+    const auto destY = static_cast<int64_t>(y);
+    const int64_t left = std::max<int64_t>(destX, clip.mX);
+    const int64_t top = std::max<int64_t>(destY, clip.mY);
+    const int64_t right = std::min(destX + srcRect.mWidth, int64_t{clip.mX} + clip.mWidth);
+    const int64_t bottom = std::min(destY + srcRect.mHeight, int64_t{clip.mY} + clip.mHeight);
+    placement->mDrawn = left < right && top < bottom;
+    if (placement->mDrawn) {
+        placement->mX = static_cast<int>(left);
+        placement->mY = static_cast<int>(top);
+        placement->mPart =
+            Rect(static_cast<int>(srcRect.mX + (left - destX)), static_cast<int>(srcRect.mY + (top - destY)),
+                 static_cast<int>(right - left), static_cast<int>(bottom - top));
+    }
+    return true;
+}
+
 // Source pixels a rotated blit may read, in source image coordinates: the source rectangle
 // cut to the image. Pixels outside count as transparent black.
 struct SourceWindow {
@@ -621,9 +664,27 @@ void MemoryImage::BltRotated(Image* src, const float x, const float y, const Rec
         return;
     src->mDrawn = true;
     auto* const source = dynamic_cast<MemoryImage*>(src);
+    if (source == nullptr || !IsDrawMode(drawMode))
+        return;
+    // Unturned at a whole-pixel position every sample lies on a source pixel's centre, where
+    // the filter gives that pixel unchanged (a transparent one, or none, as 0), and the
+    // operation is the plain blit's for the colour and mode (onto an opaque destination the
+    // plain blit's run-length form is the opaque-destination operation run by run): the plain
+    // blit draws the same pixels. Only an angle of exactly 0 counts: the smallest angle above
+    // it is computed as 0 all through, so the tests reach the filtered rows with it. A source
+    // that is also the destination keeps the filtered rows' order of reading and writing.
+    WholePixelPlacement placement;
+    if (angle == 0.0 && source != this && PlaceAtWholePixel(x, y, srcRect, clip, centreX, centreY, &placement)) {
+        if (!placement.mDrawn)
+            return;
+        if (drawMode == DRAWMODE_NORMAL)
+            NormalBlt(src, placement.mX, placement.mY, placement.mPart, color);
+        else
+            AdditiveBlt(src, placement.mX, placement.mY, placement.mPart, color);
+        return;
+    }
     DoubleRect area;
-    if (source == nullptr || !IsDrawMode(drawMode) ||
-        !BltRotatedClipHelper(x, y, srcRect, clip, angle, centreX, centreY, &area))
+    if (!BltRotatedClipHelper(x, y, srcRect, clip, angle, centreX, centreY, &area))
         return;
 
     RotatedTarget target;

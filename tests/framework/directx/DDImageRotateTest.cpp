@@ -10,10 +10,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <numbers>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -238,6 +240,236 @@ TEST_F(DDImageRotateTest, EveryInstructionPathDrawsTheSamePixels)
                     EXPECT_EQ(drawn[k], drawn.front());
             }
         }
+    }
+}
+
+// The unturned blit at a whole-pixel position draws its rows pixel for pixel (on a surface)
+// or takes the plain blit (in software). The general rows stay reachable at the smallest
+// angle above 0, which they compute as 0 all through (its cosine is 1, its sine vanishes
+// beside every term, and as a float it is 0 for the clip helper).
+const double kAngleDrawnAsZero = std::numeric_limits<double>::denorm_min();
+
+// A random case: a destination on its surface (random pixels, the bits outside the channels
+// too) or in software (partly transparent), a source of each kind, a colour and a draw mode,
+// a whole-pixel position, a clip and a source rectangle that may reach out of their images,
+// and a rotation centre.
+struct UnturnedCase {
+    std::vector<uint32_t> mSource;
+    int mSourceWidth = 0;
+    int mSourceHeight = 0;
+    bool mPalettised = false;
+    bool mSourceInMemory = false;
+    std::vector<uint32_t> mDest;
+    int mDestWidth = 0;
+    int mDestHeight = 0;
+    bool mDestOnSurface = true;
+    Color mColor;
+    int mDrawMode = Zest::DRAWMODE_NORMAL;
+    int mX = 0;
+    int mY = 0;
+    Rect mSrcRect;
+    Rect mClip;
+    float mCentreX = 0.0f;
+    float mCentreY = 0.0f;
+    std::string mName;
+};
+
+UnturnedCase RandomUnturnedCase(const uint32_t seed, const int bits)
+{
+    std::mt19937 random(seed);
+    const auto in = [&](const int low, const int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    const auto byte = [&] { return static_cast<uint32_t>(in(0, 255)); };
+    const auto alpha = [&] {
+        static constexpr uint32_t kAlphas[] = {0, 1, 2, 127, 128, 254, 255};
+        return in(0, 3) == 0 ? byte() : kAlphas[in(0, 6)];
+    };
+    UnturnedCase c;
+    std::ostringstream name;
+    name << "seed " << seed;
+
+    // Rows long enough for the four- and eight-pixel loops, with some alpha runs.
+    c.mSourceWidth = in(1, 40);
+    c.mSourceHeight = in(1, 12);
+    const int sourceKind = in(0, 3);
+    std::vector<uint32_t> palette(static_cast<size_t>(in(1, 12)));
+    for (uint32_t& entry : palette)
+        entry = (alpha() << 24) | (byte() << 16) | (byte() << 8) | byte();
+    uint32_t runAlpha = 255;
+    for (int k = 0; k < c.mSourceWidth * c.mSourceHeight; ++k) {
+        const uint32_t colour = (byte() << 16) | (byte() << 8) | byte();
+        if (in(0, 5) == 0)
+            runAlpha = alpha();
+        if (sourceKind == 0)
+            c.mSource.push_back((runAlpha << 24) | colour);
+        else if (sourceKind == 1)
+            c.mSource.push_back((alpha() << 24) | colour);
+        else if (sourceKind == 2)
+            c.mSource.push_back((runAlpha >= 128 ? 0xFF000000 : 0) | colour);
+        else
+            c.mSource.push_back(palette[static_cast<size_t>(in(0, static_cast<int>(palette.size()) - 1))]);
+    }
+    c.mPalettised = sourceKind == 3;
+    c.mSourceInMemory = in(0, 3) == 0;
+    name << ", source " << (c.mSourceInMemory ? "in memory, " : "")
+         << (sourceKind == 0   ? "in alpha runs"
+             : sourceKind == 1 ? "of random alphas"
+             : sourceKind == 2 ? "opaque and clear"
+                               : "palettised");
+
+    c.mDestWidth = in(1, 48);
+    c.mDestHeight = in(1, 14);
+    c.mDestOnSurface = in(0, 4) != 0;
+    for (int k = 0; k < c.mDestWidth * c.mDestHeight; ++k) {
+        const uint32_t word = static_cast<uint32_t>(random());
+        c.mDest.push_back(c.mDestOnSurface ? (bits == 16 ? word & 0xFFFF : word) : (alpha() << 24) | (word & 0xFFFFFF));
+    }
+    name << ", destination " << (c.mDestOnSurface ? "on its surface" : "in software");
+
+    static const Color kColours[] = {Color(255, 255, 255, 255), Color(255, 255, 255, 128), Color(255, 255, 255, 0),
+                                     Color(255, 255, 255, 1),   Color(128, 128, 128, 200), Color(255, 128, 0, 255),
+                                     Color(40, 200, 90, 77)};
+    c.mColor = in(0, 4) == 0 ? Color(in(0, 255), in(0, 255), in(0, 255), in(0, 255)) : kColours[in(0, 6)];
+    const int mode = in(0, 5);
+    c.mDrawMode = mode == 0 ? Zest::DRAWMODE_ADDITIVE : mode == 1 ? 2 : Zest::DRAWMODE_NORMAL;
+    name << ", colour " << c.mColor.mRed << " " << c.mColor.mGreen << " " << c.mColor.mBlue << " "
+         << c.mColor.mAlpha << ", mode " << c.mDrawMode;
+
+    const int sw = c.mSourceWidth;
+    const int sh = c.mSourceHeight;
+    c.mSrcRect = in(0, 2) == 0 ? Rect(0, 0, sw, sh)
+                               : Rect(in(-3, sw / 3), in(-3, sh / 3), in(1 + sw / 2, sw + 4), in(1 + sh / 2, sh + 4));
+    const int dw = c.mDestWidth;
+    const int dh = c.mDestHeight;
+    const bool anywhere = in(0, 3) == 0;
+    c.mX = anywhere ? in(-c.mSrcRect.mWidth - 2, dw + 1) : in(-c.mSrcRect.mWidth / 3, dw * 2 / 3);
+    c.mY = anywhere ? in(-c.mSrcRect.mHeight - 2, dh + 1) : in(-c.mSrcRect.mHeight / 3, dh * 2 / 3);
+    c.mClip = in(0, 2) == 0 ? Rect(0, 0, dw, dh)
+                            : Rect(in(-4, dw / 3), in(-4, dh / 3), in(dw * 2 / 3, dw + 8), in(dh * 2 / 3, dh + 8));
+    if (in(0, 1) == 0) {
+        c.mCentreX = static_cast<float>(in(-40, 40)) * 0.25f;
+        c.mCentreY = static_cast<float>(in(-40, 40)) * 0.3f;
+    }
+    name << ", at " << c.mX << ", " << c.mY << ", source rectangle [" << c.mSrcRect.mX << " " << c.mSrcRect.mY << " "
+         << c.mSrcRect.mWidth << " " << c.mSrcRect.mHeight << "] of " << sw << " x " << sh << ", clip ["
+         << c.mClip.mX << " " << c.mClip.mY << " " << c.mClip.mWidth << " " << c.mClip.mHeight << "] of " << dw
+         << " x " << dh << ", centre " << c.mCentreX << ", " << c.mCentreY;
+    c.mName = name.str();
+    return c;
+}
+
+class UnturnedBlitTest : public DDImageRotateTest {
+protected:
+    std::unique_ptr<MemoryImage> MakeSource(const UnturnedCase& c)
+    {
+        std::unique_ptr<MemoryImage> source;
+        if (c.mSourceInMemory)
+            source = MakeImage<MemoryImage>(c.mSource, c.mSourceWidth, c.mSourceHeight);
+        else
+            source = MakeImage(c.mSource, c.mSourceWidth, c.mSourceHeight);
+        if (c.mPalettised) {
+            EXPECT_TRUE(source->Palletize());
+        }
+        return source;
+    }
+
+    // The destination with the case's pixels: on its surface (every bit of each surface pixel
+    // as given) or, partly transparent, in software.
+    std::unique_ptr<DDImage> MakeDest(const UnturnedCase& c)
+    {
+        if (!c.mDestOnSurface) {
+            auto dest = MakeImage(c.mDest, c.mDestWidth, c.mDestHeight);
+            EXPECT_EQ(dest->mSurface, nullptr);
+            return dest;
+        }
+        auto dest = MakeSurfaceImage(c.mDestWidth, c.mDestHeight, 0);
+        EXPECT_TRUE(dest->LockSurface());
+        const DDraw::DDSURFACEDESC& desc = dest->mLockedDesc;
+        auto* row = static_cast<uint8_t*>(desc.lpSurface);
+        for (int y = 0; y < c.mDestHeight; ++y, row += desc.lPitch) {
+            for (int x = 0; x < c.mDestWidth; ++x) {
+                const uint32_t value = c.mDest[static_cast<size_t>(y * c.mDestWidth + x)];
+                if (desc.ddpfPixelFormat.dwRGBBitCount == 16)
+                    reinterpret_cast<uint16_t*>(row)[x] = static_cast<uint16_t>(value);
+                else
+                    reinterpret_cast<uint32_t*>(row)[x] = value;
+            }
+        }
+        dest->UnlockSurface();
+        return dest;
+    }
+
+    static std::vector<uint32_t> PixelsOf(DDImage& image)
+    {
+        if (image.mSurface != nullptr)
+            return SurfacePixels(image);
+        const uint32_t* const bits = image.GetBits();
+        return std::vector<uint32_t>(bits, bits + static_cast<size_t>(image.mWidth) * image.mHeight);
+    }
+};
+
+TEST_F(UnturnedBlitTest, SmallestAngleDrawsAsAngleZero)
+{
+    // The seam the next test relies on: off the whole pixels, where both take the general
+    // rows, angle 0 and the smallest angle draw the same pixels.
+    for (const DesktopFormat& format : {kFormat888, kFormat565}) {
+        InitDisplay(format);
+        for (uint32_t seed = 1; seed <= 150; ++seed) {
+            const UnturnedCase c = RandomUnturnedCase(seed, static_cast<int>(format.bits));
+            SCOPED_TRACE(std::to_string(format.bits) + " bits, " + c.mName);
+            const auto source = MakeSource(c);
+            const float x = static_cast<float>(c.mX) - 0.25f;
+            const float y = static_cast<float>(c.mY) + 0.5f;
+            const auto atZero = MakeDest(c);
+            const auto atSmallest = MakeDest(c);
+            atZero->BltRotated(source.get(), x, y, c.mSrcRect, c.mClip, c.mColor, c.mDrawMode, 0.0, c.mCentreX,
+                               c.mCentreY);
+            atSmallest->BltRotated(source.get(), x, y, c.mSrcRect, c.mClip, c.mColor, c.mDrawMode, kAngleDrawnAsZero,
+                                   c.mCentreX, c.mCentreY);
+            ASSERT_EQ(PixelsOf(*atZero), PixelsOf(*atSmallest));
+        }
+    }
+}
+
+TEST_F(UnturnedBlitTest, WholePixelPositionDrawsWhatTheGeneralRowsDraw)
+{
+    const DesktopFormat bgr565{16, 0x001F, 0x07E0, 0xF800};
+    for (const DesktopFormat* format : {&kFormat888, &kFormat565, &Tests::kFormat555, &bgr565}) {
+        InitDisplay(*format);
+        int drawing = 0;
+        constexpr uint32_t kCases = 500;
+        // Each case by its own seed, which a failure names.
+        for (uint32_t seed = 1; seed <= kCases; ++seed) {
+            const UnturnedCase c = RandomUnturnedCase(seed, static_cast<int>(format->bits));
+            SCOPED_TRACE(std::to_string(format->bits) + " bits, masks " + std::to_string(format->red) + " " +
+                         std::to_string(format->green) + " " + std::to_string(format->blue) + ", " + c.mName);
+            const auto source = MakeSource(c);
+            const auto general = MakeDest(c);
+            general->BltRotated(source.get(), static_cast<float>(c.mX), static_cast<float>(c.mY), c.mSrcRect,
+                                c.mClip, c.mColor, c.mDrawMode, kAngleDrawnAsZero, c.mCentreX, c.mCentreY);
+            const std::vector<uint32_t> expected = PixelsOf(*general);
+            for (const Zest::Blend::RowPath path : Tests::RunnableRowPaths()) {
+                SCOPED_TRACE(Tests::NameOf(path));
+                const Tests::RowPathChoice choice(path);
+                const auto atFloat = MakeDest(c);
+                source->mDrawn = false;
+                atFloat->BltAtFloat(source.get(), static_cast<float>(c.mX), static_cast<float>(c.mY), c.mSrcRect,
+                                    c.mClip, c.mColor, c.mDrawMode);
+                EXPECT_TRUE(source->mDrawn);
+                EXPECT_EQ(atFloat->mBits == nullptr, general->mBits == nullptr) << "memory copies dropped alike";
+                ASSERT_EQ(PixelsOf(*atFloat), expected);
+                const auto unturned = MakeDest(c);
+                unturned->BltRotated(source.get(), static_cast<float>(c.mX), static_cast<float>(c.mY), c.mSrcRect,
+                                     c.mClip, c.mColor, c.mDrawMode, 0.0, c.mCentreX, c.mCentreY);
+                ASSERT_EQ(PixelsOf(*unturned), expected);
+            }
+            EXPECT_EQ(source->mColorIndices != nullptr, c.mPalettised) << "a palettised source stays palettised";
+            drawing += expected != PixelsOf(*MakeDest(c));
+        }
+        // Most cases change pixels (on a surface every pixel the picture's box touches, of
+        // which the bits outside the channels become 0).
+        EXPECT_GT(drawing, static_cast<int>(kCases) / 2) << drawing;
     }
 }
 

@@ -11,8 +11,10 @@
 #include <cstdint>
 #include <functional>
 #include <iomanip>
+#include <limits>
 #include <memory>
 #include <numbers>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -506,6 +508,167 @@ TEST_F(RotatedTest, BltAtFloatAtWholeNumberPositionEqualsBlt)
             }
         }
     }
+}
+
+// The unturned blit at a whole-pixel position takes the plain blit. The filtered rows stay
+// reachable at the smallest angle above 0, which they compute as 0 all through: its cosine is
+// 1, its sine vanishes beside every term it is added to (or rounds away with it), and as a
+// float it is 0 for the clip helper.
+const double kAngleDrawnAsZero = std::numeric_limits<double>::denorm_min();
+
+// A random case of the unturned blit: source and destination of every kind, a colour and a
+// draw mode, a whole-pixel position (negative and past the edges too), a clip and a source
+// rectangle that may reach out of their images, and a rotation centre.
+struct UnturnedCase {
+    Picture mSource;
+    bool mPalettised = false;
+    Picture mDest;
+    Color mColor;
+    int mDrawMode = DRAWMODE_NORMAL;
+    int mX = 0;
+    int mY = 0;
+    Rect mSrcRect;
+    Rect mClip;
+    float mCentreX = 0.0f;
+    float mCentreY = 0.0f;
+    std::string mName;
+};
+
+UnturnedCase RandomUnturnedCase(const uint32_t seed)
+{
+    std::mt19937 random(seed);
+    const auto in = [&](const int low, const int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    const auto byte = [&] { return static_cast<uint32_t>(in(0, 255)); };
+    UnturnedCase c;
+    std::ostringstream name;
+    name << "seed " << seed;
+
+    // Alphas that meet every branch: 0, 1 (weighs nothing filtered), partial, 254, 255.
+    const auto alpha = [&] {
+        static constexpr uint32_t kAlphas[] = {0, 1, 2, 127, 128, 254, 255};
+        return in(0, 3) == 0 ? byte() : kAlphas[in(0, 6)];
+    };
+    const int sourceKind = in(0, 2);
+    name << ", source "
+         << (sourceKind == 0 ? "with partial alpha" : sourceKind == 1 ? "opaque and clear" : "palettised");
+    c.mSource = in(0, 9) == 0 ? Filled(1, in(1, 3), 0) : Filled(in(2, 24), in(2, 14), 0);
+    std::vector<uint32_t> palette(static_cast<size_t>(in(1, 12)));
+    for (uint32_t& entry : palette)
+        entry = (alpha() << 24) | (byte() << 16) | (byte() << 8) | byte();
+    for (uint32_t& pixel : c.mSource.mPixels) {
+        const uint32_t colour = (byte() << 16) | (byte() << 8) | byte();
+        if (sourceKind == 0)
+            pixel = (alpha() << 24) | colour;
+        else if (sourceKind == 1)
+            pixel = (in(0, 1) == 0 ? 0xFF000000 : 0) | colour;
+        else
+            pixel = palette[static_cast<size_t>(in(0, static_cast<int>(palette.size()) - 1))];
+    }
+    c.mPalettised = sourceKind == 2;
+
+    const int destKind = in(0, 2);
+    name << ", destination " << (destKind == 0 ? "opaque" : destKind == 1 ? "with partial alpha" : "opaque and clear");
+    c.mDest = in(0, 9) == 0 ? Filled(in(1, 3), 1, 0) : Filled(in(4, 30), in(3, 18), 0);
+    for (uint32_t& pixel : c.mDest.mPixels) {
+        const uint32_t colour = (byte() << 16) | (byte() << 8) | byte();
+        const uint32_t a = destKind == 0 ? 255 : destKind == 1 ? alpha() : (in(0, 3) == 0 ? 0 : 255);
+        pixel = (a << 24) | colour;
+    }
+
+    static const Color kColours[] = {kUntinted, Color(255, 255, 255, 128), Color(255, 255, 255, 0),
+                                     Color(128, 128, 128, 200), Color(255, 128, 0, 255), Color(40, 200, 90, 77)};
+    c.mColor = in(0, 4) == 0 ? Color(in(0, 255), in(0, 255), in(0, 255), in(0, 255)) : kColours[in(0, 5)];
+    c.mDrawMode = in(0, 2) == 0 ? DRAWMODE_ADDITIVE : DRAWMODE_NORMAL;
+    name << ", colour " << c.mColor.mRed << " " << c.mColor.mGreen << " " << c.mColor.mBlue << " "
+         << c.mColor.mAlpha << (c.mDrawMode == DRAWMODE_ADDITIVE ? ", additive" : ", normal");
+
+    const int sw = c.mSource.mWidth;
+    const int sh = c.mSource.mHeight;
+    c.mSrcRect = in(0, 2) == 0 ? Rect(0, 0, sw, sh)
+                               : Rect(in(-3, sw / 3), in(-3, sh / 3), in(1 + sw / 2, sw + 4), in(1 + sh / 2, sh + 4));
+    const int dw = c.mDest.mWidth;
+    const int dh = c.mDest.mHeight;
+    // Mostly overlapping the destination, sometimes anywhere about it.
+    const bool anywhere = in(0, 3) == 0;
+    c.mX = anywhere ? in(-c.mSrcRect.mWidth - 2, dw + 1) : in(-c.mSrcRect.mWidth / 3, dw * 2 / 3);
+    c.mY = anywhere ? in(-c.mSrcRect.mHeight - 2, dh + 1) : in(-c.mSrcRect.mHeight / 3, dh * 2 / 3);
+    c.mClip = in(0, 2) == 0 ? Rect(0, 0, dw, dh)
+                            : Rect(in(-4, dw / 3), in(-4, dh / 3), in(dw * 2 / 3, dw + 8), in(dh * 2 / 3, dh + 8));
+    if (in(0, 1) == 0) {
+        c.mCentreX = static_cast<float>(in(-40, 40)) * 0.25f;
+        c.mCentreY = static_cast<float>(in(-40, 40)) * 0.3f;
+    }
+    name << ", at " << c.mX << ", " << c.mY << ", source rectangle [" << c.mSrcRect.mX << " " << c.mSrcRect.mY << " "
+         << c.mSrcRect.mWidth << " " << c.mSrcRect.mHeight << "] of " << sw << " x " << sh << ", clip ["
+         << c.mClip.mX << " " << c.mClip.mY << " " << c.mClip.mWidth << " " << c.mClip.mHeight << "] of " << dw
+         << " x " << dh << ", centre " << c.mCentreX << ", " << c.mCentreY;
+    c.mName = name.str();
+    return c;
+}
+
+std::unique_ptr<MemoryImage> MakeSource(const UnturnedCase& c)
+{
+    auto image = MakeImage(c.mSource);
+    if (c.mPalettised) {
+        EXPECT_TRUE(image->Palletize()) << c.mName;
+    }
+    return image;
+}
+
+TEST_F(RotatedTest, SmallestAngleDrawsAsAngleZero)
+{
+    // The seam the next test relies on: where both take the filtered rows (a position off the
+    // whole pixels), angle 0 and the smallest angle draw the same pixels.
+    for (uint32_t seed = 1; seed <= 300; ++seed) {
+        const UnturnedCase c = RandomUnturnedCase(seed);
+        SCOPED_TRACE(c.mName);
+        const auto source = MakeSource(c);
+        const float x = static_cast<float>(c.mX) + 0.375f;
+        const float y = static_cast<float>(c.mY) - 0.625f;
+        const auto atZero = MakeImage(c.mDest);
+        const auto atSmallest = MakeImage(c.mDest);
+        atZero->BltRotated(source.get(), x, y, c.mSrcRect, c.mClip, c.mColor, c.mDrawMode, 0.0, c.mCentreX,
+                           c.mCentreY);
+        atSmallest->BltRotated(source.get(), x, y, c.mSrcRect, c.mClip, c.mColor, c.mDrawMode, kAngleDrawnAsZero,
+                               c.mCentreX, c.mCentreY);
+        ExpectPixels(PixelsOf(*atZero), PixelsOf(*atSmallest), c.mDest.mWidth);
+        if (HasFailure())
+            return;
+    }
+}
+
+TEST_F(RotatedTest, UnturnedBlitAtWholePixelsDrawsWhatTheFilteredRowsDraw)
+{
+    // Each case by its own seed, which the failure names.
+    int drawing = 0;
+    for (uint32_t seed = 1; seed <= 3000; ++seed) {
+        const UnturnedCase c = RandomUnturnedCase(seed);
+        SCOPED_TRACE(c.mName);
+        const auto source = MakeSource(c);
+        const float x = static_cast<float>(c.mX);
+        const float y = static_cast<float>(c.mY);
+        const auto filtered = MakeImage(c.mDest);
+        filtered->BltRotated(source.get(), x, y, c.mSrcRect, c.mClip, c.mColor, c.mDrawMode, kAngleDrawnAsZero,
+                             c.mCentreX, c.mCentreY);
+        const auto atFloat = MakeImage(c.mDest);
+        source->mDrawn = false;
+        atFloat->BltAtFloat(source.get(), x, y, c.mSrcRect, c.mClip, c.mColor, c.mDrawMode);
+        EXPECT_TRUE(source->mDrawn);
+        ExpectPixels(PixelsOf(*atFloat), PixelsOf(*filtered), c.mDest.mWidth);
+        const auto unturned = MakeImage(c.mDest);
+        unturned->BltRotated(source.get(), x, y, c.mSrcRect, c.mClip, c.mColor, c.mDrawMode, 0.0, c.mCentreX,
+                             c.mCentreY);
+        ExpectPixels(PixelsOf(*unturned), PixelsOf(*filtered), c.mDest.mWidth);
+        EXPECT_EQ(source->mColorIndices != nullptr, c.mPalettised) << "a palettised source stays palettised";
+        if (HasFailure())
+            return;
+        drawing += PixelsOf(*filtered) != c.mDest.mPixels;
+    }
+    // Most cases draw something; the others meet only clear pixels, or lie outside the clip,
+    // the destination or the source.
+    EXPECT_GT(drawing, 1500) << drawing;
 }
 
 TEST_F(RotatedTest, BltAtFloatKeepsInteriorColourAndSharesCoverageOnTheEdges)
