@@ -3,7 +3,8 @@
 // the step sizes, at odd offsets, with runs of transparent and opaque pixels broken by single
 // partly transparent ones, and the additive rows under random tints. And the blits that lean
 // on them: the run-length blit onto an opaque destination, the rotated blit, which must read
-// only its source rectangle however it is turned, and the additive blit.
+// only its source rectangle however it is turned, the additive blit, and the filtered
+// stretch, whose AVX2 form must draw what the one-cell-at-a-time form draws.
 
 #include "framework/graphics/Blend.h"
 #include "framework/graphics/MemoryImage.h"
@@ -338,6 +339,22 @@ TEST_F(BlendedBlitTest, RotatedBlitDrawsTheSamePixelsOnEveryPath)
     }
 }
 
+// A width x height picture whose alphas are laid out by pattern, row after row; with at
+// most 160 colours (16 greys at 10 alphas) where it is to be palettised.
+std::vector<uint32_t> RandomPicture(const int width, const int height, const AlphaPattern pattern,
+                                    const bool fewColours, std::mt19937& random)
+{
+    std::vector<uint32_t> pixels = RandomRow(width * height, pattern, random);
+    if (fewColours) {
+        for (uint32_t& pixel : pixels) {
+            const uint32_t alpha = pixel >> 24;
+            const uint32_t fewAlpha = alpha == 0 || alpha == 255 ? alpha : (alpha & 0xE0) | 0x10;
+            pixel = (fewAlpha << 24) | ((pixel & 0x0F) * 0x111111);
+        }
+    }
+    return pixels;
+}
+
 int Between(std::mt19937& random, const int low, const int high)
 {
     return low + static_cast<int>(random() % static_cast<uint32_t>(high - low + 1));
@@ -391,6 +408,31 @@ std::vector<uint32_t> PicturePixels(MemoryImage& image)
     return {bits, bits + static_cast<size_t>(image.mWidth) * image.mHeight};
 }
 
+// What draw leaves of a width x height background on each path, in the order of
+// RunnableRowPaths.
+std::vector<std::vector<uint32_t>> DrawnOnEveryPath(const std::vector<uint32_t>& background, const int width,
+                                                    const int height, const std::function<void(MemoryImage&)>& draw)
+{
+    std::vector<std::vector<uint32_t>> drawn;
+    for (const RowPath path : RunnableRowPaths()) {
+        const RowPathChoice choice(path);
+        const auto dest = MakeImage(background, width, height);
+        draw(*dest);
+        drawn.push_back(PicturePixels(*dest));
+    }
+    return drawn;
+}
+
+// The filtered stretch, mirrored or not.
+void FilteredStretch(MemoryImage& dest, MemoryImage* const source, const Rect& area, const Rect& part,
+                     const Rect& clip, const Color& color, const int drawMode, const bool mirror)
+{
+    if (mirror)
+        dest.StretchBltMirror(source, area, part, clip, color, drawMode, false);
+    else
+        dest.StretchBlt(source, area, part, clip, color, drawMode, false);
+}
+
 // The additive blit draws its rows through the row routines, the mirrored blit pixel by
 // pixel through the one-pixel operations: on every path a random picture blitted must
 // come out as its flipped copy blitted mirrored, whatever its size and alphas, the tint,
@@ -433,6 +475,90 @@ TEST_F(BlendedBlitTest, AdditiveBlitMatchesTheOnePixelOperationsOnEveryPath)
         }
     }
     EXPECT_GT(drawn, 60) << "seed " << kSeed;
+}
+
+// The filtered stretch takes eight cells a step on the AVX2 path and one at a time on the
+// other: on random pictures (palettised or not), parts, places, clips, tints and
+// destinations, enlarged, shrunk or both, mirrored or not, and drawn onto themselves, every
+// path must draw the same pixels.
+TEST_F(BlendedBlitTest, FilteredStretchDrawsTheSamePixelsOnEveryPath)
+{
+    constexpr uint32_t kSeed = 2718;
+    std::mt19937 random(kSeed);
+    int drawn = 0;
+    for (int k = 0; k < 200; ++k) {
+        const bool ontoItself = k % 16 == 5;
+        const bool palettised = !ontoItself && k % 7 == 3;
+        const int width = ontoItself ? kDestWidth : Between(random, 1, 45);
+        const int height = ontoItself ? kDestHeight : Between(random, 1, 21);
+        const PatternCase& pattern = RandomPattern(random);
+        const std::vector<uint32_t> pixels = RandomPicture(width, height, pattern.mPattern, palettised, random);
+        // Onto itself, the top-left quarter over the whole picture: rows are drawn over before
+        // the rows below have read them.
+        const Rect part = ontoItself ? Rect(0, 0, width / 2, height / 2) : RandomPart(width, height, random);
+        const Rect area = ontoItself ? Rect(0, 0, width, height)
+                                     : Rect(Between(random, -12, kDestWidth / 2), Between(random, -6, kDestHeight / 2),
+                                            Between(random, 1, 2 * part.mWidth + 12),
+                                            Between(random, 1, 2 * part.mHeight + 8));
+        const Rect clip = ontoItself ? Rect(0, 0, width, height)
+                                     : Rect(Between(random, -4, 16), Between(random, -4, 10), Between(random, 16, 70),
+                                            Between(random, 12, 45));
+        const Color tint = RandomTint(random);
+        const int drawMode = random() % 3 == 0 ? DRAWMODE_ADDITIVE : DRAWMODE_NORMAL;
+        const bool mirror = random() % 4 == 0;
+        const bool opaqueDest = random() % 2 == 0;
+        const std::vector<uint32_t> background = ontoItself ? pixels : RandomDestination(opaqueDest, random);
+        const auto source = MakeImage(pixels, width, height);
+        if (palettised) {
+            ASSERT_TRUE(source->Palletize());
+        }
+        const std::vector<std::vector<uint32_t>> results =
+            DrawnOnEveryPath(background, kDestWidth, kDestHeight, [&](MemoryImage& dest) {
+                FilteredStretch(dest, ontoItself ? &dest : source.get(), area, part, clip, tint, drawMode, mirror);
+            });
+        for (size_t p = 1; p < results.size(); ++p) {
+            ASSERT_EQ(results[p], results.front())
+                << NameOf(RunnableRowPaths()[p]) << ", seed " << kSeed << ", case " << k << ": " << width << " x "
+                << height << (palettised ? " palettised" : "") << (ontoItself ? " onto itself" : "") << ", "
+                << pattern.mName << ", part " << Describe(part) << " to " << Describe(area) << " in "
+                << Describe(clip) << ", " << Describe(tint) << (drawMode == DRAWMODE_ADDITIVE ? ", additive" : "")
+                << (mirror ? ", mirrored" : "") << (opaqueDest ? ", opaque destination" : "");
+        }
+        drawn += results.front() != background ? 1 : 0;
+    }
+    EXPECT_GT(drawn, 100) << "seed " << kSeed;
+}
+
+// Shrinks in which every cell across takes two neighbouring pixels, and eight cells lie
+// over nine pixels: the AVX2 path takes their pixels from the nine that start at the
+// lowest, which must reach the ninth.
+TEST_F(BlendedBlitTest, FilteredShrinksOverNinePixelsAGroupDrawTheSamePixelsOnEveryPath)
+{
+    constexpr uint32_t kSeed = 909;
+    std::mt19937 random(kSeed);
+    const struct {
+        int mSourceWidth;
+        int mWidth;
+    } shrinks[] = {{10, 5}, {10, 8}, {20, 16}, {28, 24}, {35, 30}};
+    for (const auto& shrink : shrinks) {
+        for (const bool mirror : {false, true}) {
+            const std::vector<uint32_t> pixels = RandomRow(shrink.mSourceWidth * 6, AlphaPattern::Any, random);
+            const auto source = MakeImage(pixels, shrink.mSourceWidth, 6);
+            const std::vector<uint32_t> background = RandomRow(shrink.mWidth * 4, AlphaPattern::Any, random);
+            const Rect area(0, 0, shrink.mWidth, 4);
+            const std::vector<std::vector<uint32_t>> results =
+                DrawnOnEveryPath(background, shrink.mWidth, 4, [&](MemoryImage& dest) {
+                    FilteredStretch(dest, source.get(), area, Rect(0, 0, shrink.mSourceWidth, 6), area, Color::White,
+                                    DRAWMODE_NORMAL, mirror);
+                });
+            EXPECT_NE(results.front(), background);
+            for (size_t p = 1; p < results.size(); ++p) {
+                EXPECT_EQ(results[p], results.front()) << NameOf(RunnableRowPaths()[p]) << ", seed " << kSeed << ", "
+                                                       << shrink.mSourceWidth << " to " << shrink.mWidth
+                                                       << (mirror ? ", mirrored" : "");
+            }
+        }
+    }
 }
 
 } // namespace
