@@ -1,9 +1,9 @@
 // The drawing cases. Our pictures hold straight alpha; the library's a8r8g8b8 is
 // premultiplied. Its side draws a premultiplied copy of each picture, made once, as a
-// program built on it would store its pictures; where our blit multiplies by alpha as it
-// draws, the library's side does so too where it can, and the case says where it cannot.
-// Both sides start from prepared pictures (our alpha analysis, the library's copies), as a
-// game prepares a picture once when it loads it.
+// program built on it would store its pictures; where our blits multiply by alpha as they
+// draw, that multiply is part of the work our side is timed for. Both sides start from
+// prepared pictures (our alpha analysis, the library's copies), as a game prepares a
+// picture once when it loads it.
 
 #include "bench/DrawingPairs.h"
 
@@ -142,9 +142,9 @@ private:
     pixman_image_t* const mSource = PeerSource();
 };
 
-// Every colour channel d + s x a, saturated. Our additive blit multiplies by alpha as it
-// draws, so the library does too: its source is the straight picture, masked by its own
-// alpha (a mask multiplies every channel of the source by the mask's alpha).
+// Every colour channel d + s x a, saturated: ours takes s x a as it adds, the library adds
+// the premultiplied copy. The library's add saturates the alpha too, which the opaque
+// screen does not show.
 class AdditiveBlit : public PeerPair {
 public:
     void DrawOurs() override
@@ -154,11 +154,11 @@ public:
 
     void DrawPeer() override
     {
-        pixman_image_composite32(PIXMAN_OP_ADD, mStraight, mStraight, mPeerScreen, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
+        pixman_image_composite32(PIXMAN_OP_ADD, mSource, nullptr, mPeerScreen, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
     }
 
 private:
-    pixman_image_t* const mStraight = Keep(Wrap(mPictures.mSource->GetBits(), kWidth, kHeight, kWidth));
+    pixman_image_t* const mSource = PeerSource();
 };
 
 // Tinted by a colour with alpha: every colour channel s x tint x a' + d x (1 - a'), where

@@ -146,6 +146,16 @@ inline __m128i WithAlpha(const __m128i colours, const __m128i alpha)
     return _mm_or_si128(colours, _mm_slli_epi32(alpha, 24));
 }
 
+// Each colour channel c of the pixels as (c x k) >> 8, the high half of (c << 8) x k, for
+// factors k of at most 256 held per 16-bit half: blue's and red's in the low and high
+// halves of blueRed, green's in the low half of green. The alpha byte comes out 0.
+inline __m128i ScaledColours(const __m128i pixels, const __m128i blueRed, const __m128i green)
+{
+    const __m128i rb = _mm_mulhi_epu16(_mm_slli_epi16(pixels, 8), blueRed);
+    const __m128i g = _mm_mulhi_epu16(_mm_and_si128(pixels, _mm_set1_epi32(0xFF00)), green);
+    return _mm_or_si128(rb, _mm_slli_epi16(g, 8));
+}
+
 } // namespace Simd
 #endif
 
@@ -443,11 +453,13 @@ void ApplyRowByFours(const Op& op, uint32_t* const d, const uint32_t* const s, c
         op(d[i], s[i]);
 }
 
-// The pixels of a row that the AVX2 form drew first, when that path is active.
-inline int DrawnByAvx2(int (*const row)(uint32_t*, const uint32_t*, int), uint32_t* const d, const uint32_t* const s,
-                       const int count)
+// The pixels of a row that the AVX2 form drew first, when that path is active; factors are
+// the operation's own numbers, passed on to the form.
+template <typename... Factors>
+int DrawnByAvx2(int (*const row)(uint32_t*, const uint32_t*, int, Factors...), uint32_t* const d,
+                const uint32_t* const s, const int count, const Factors... factors)
 {
-    return ActiveRowPath() == RowPath::Avx2 ? row(d, s, count) : 0;
+    return ActiveRowPath() == RowPath::Avx2 ? row(d, s, count, factors...) : 0;
 }
 
 // How many of count samples along a row the AVX2 path took with SampleByAlpha's formula
@@ -515,7 +527,8 @@ inline void ApplyRow(const OverOp& op, uint32_t* const d, const uint32_t* const 
 
 inline void ApplyRow(const FilteredOverOp& op, uint32_t* const d, const uint32_t* const s, const int count)
 {
-    ApplyRowByFours(op, d, s, count, [](const __m128i dest, const __m128i source, __m128i* const result) {
+    const int done = DrawnByAvx2(Avx2::FilteredOverRow, d, s, count);
+    const auto kernel = [](const __m128i dest, const __m128i source, __m128i* const result) {
         const __m128i a = Simd::AlphaOf(source);
         const __m128i clear = _mm_cmpeq_epi32(a, _mm_setzero_si128());
         if (Simd::AllSet(clear))
@@ -530,7 +543,8 @@ inline void ApplyRow(const FilteredOverOp& op, uint32_t* const d, const uint32_t
         const __m128i outA = Simd::OverAlpha(a, Simd::AlphaOf(dest));
         *result = Simd::Select(clear, dest, Simd::WithAlpha(_mm_or_si128(rb, _mm_slli_epi32(g, 8)), outA));
         return true;
-    });
+    };
+    ApplyRowByFours(op, d + done, s + done, count - done, kernel);
 }
 
 inline void ApplyRow(const ColorTintOp& op, uint32_t* const d, const uint32_t* const s, const int count)
@@ -562,22 +576,54 @@ inline void ApplyRow(const ColorTintOp& op, uint32_t* const d, const uint32_t* c
 
 inline void ApplyRow(const AddOp& op, uint32_t* const d, const uint32_t* const s, const int count)
 {
-    ApplyRowByFours(op, d, s, count, [](const __m128i dest, const __m128i source, __m128i* const result) {
+    const auto kernel = [](const __m128i dest, const __m128i source, __m128i* const result) {
         *result = _mm_adds_epu8(dest, _mm_and_si128(source, _mm_set1_epi32(0x00FFFFFF)));
         return true;
-    });
+    };
+    const int done = DrawnByAvx2(Avx2::AddRow, d, s, count);
+    ApplyRowByFours(op, d + done, s + done, count - done, kernel);
 }
 
 inline void ApplyRow(const AddAlphaOp& op, uint32_t* const d, const uint32_t* const s, const int count)
 {
-    ApplyRowByFours(op, d, s, count, [](const __m128i dest, const __m128i source, __m128i* const result) {
-        // Each channel (s x sa) >> 8.
+    const auto kernel = [](const __m128i dest, const __m128i source, __m128i* const result) {
         const __m128i alpha = Simd::InBothHalves(Simd::AlphaOf(source));
-        const __m128i rb = _mm_srli_epi16(_mm_mullo_epi16(Simd::RedBlueOf(source), alpha), 8);
-        const __m128i g = _mm_srli_epi32(_mm_mullo_epi16(Simd::GreenOf(source), alpha), 8);
+        *result = _mm_adds_epu8(dest, Simd::ScaledColours(source, alpha, alpha));
+        return true;
+    };
+    const int done = DrawnByAvx2(Avx2::AddAlphaRow, d, s, count);
+    ApplyRowByFours(op, d + done, s + done, count - done, kernel);
+}
+
+inline void ApplyRow(const AddTintOp& op, uint32_t* const d, const uint32_t* const s, const int count)
+{
+    const __m128i blueRed = _mm_set1_epi32(static_cast<int>((op.mRed << 16) | op.mBlue));
+    const __m128i green = _mm_set1_epi32(static_cast<int>(op.mGreen));
+    const auto kernel = [&](const __m128i dest, const __m128i source, __m128i* const result) {
+        *result = _mm_adds_epu8(dest, Simd::ScaledColours(source, blueRed, green));
+        return true;
+    };
+    const int done = DrawnByAvx2(Avx2::AddTintRow, d, s, count, op.mRed, op.mGreen, op.mBlue);
+    ApplyRowByFours(op, d + done, s + done, count - done, kernel);
+}
+
+inline void ApplyRow(const AddTintAlphaOp& op, uint32_t* const d, const uint32_t* const s, const int count)
+{
+    const __m128i blueRed = _mm_set1_epi32(static_cast<int>((op.mRed << 16) | op.mBlue));
+    const __m128i green = _mm_set1_epi32(static_cast<int>(op.mGreen));
+    const auto kernel = [&](const __m128i dest, const __m128i source, __m128i* const result) {
+        // Red and green (c x k x sa) >> 16, c x k below 65536; blue ((c x k) >> 8) x sa >> 8,
+        // the low byte of its c x k dropped first.
+        const __m128i alpha = Simd::InBothHalves(Simd::AlphaOf(source));
+        const __m128i tinted = _mm_and_si128(_mm_mullo_epi16(Simd::RedBlueOf(source), blueRed),
+                                             _mm_set1_epi32(static_cast<int>(0xFFFFFF00)));
+        const __m128i rb = _mm_mulhi_epu16(tinted, alpha);
+        const __m128i g = _mm_mulhi_epu16(_mm_mullo_epi16(Simd::GreenOf(source), green), alpha);
         *result = _mm_adds_epu8(dest, _mm_or_si128(rb, _mm_slli_epi32(g, 8)));
         return true;
-    });
+    };
+    const int done = DrawnByAvx2(Avx2::AddTintAlphaRow, d, s, count, op.mRed, op.mGreen, op.mBlue);
+    ApplyRowByFours(op, d + done, s + done, count - done, kernel);
 }
 #else
 inline int SampledByAvx2(const uint32_t*, int, int, int64_t, int64_t, int64_t, int64_t, int, uint32_t*)

@@ -96,6 +96,149 @@ namespace {
     return _mm256_and_si256(pixels, _mm256_set1_epi32(static_cast<int>(0xFF000000)));
 }
 
+// Each colour channel c as (c x k) >> 8, the high half of (c << 8) x k, for factors k of at
+// most 256: blue's and red's in the low and high halves of blueRed, green's in the low half
+// of green. The alpha byte comes out 0.
+[[gnu::target("avx2")]] inline __m256i ScaledColours(const __m256i pixels, const __m256i blueRed, const __m256i green)
+{
+    const __m256i rb = _mm256_mulhi_epu16(_mm256_slli_epi16(pixels, 8), blueRed);
+    const __m256i g = _mm256_mulhi_epu16(_mm256_and_si256(pixels, _mm256_set1_epi32(0xFF00)), green);
+    return _mm256_or_si256(rb, _mm256_slli_epi16(g, 8));
+}
+
+// The over-blend's result alpha da + ((255 - da) x a) / 255, the division as
+// (x x 0x8081) >> 23.
+[[gnu::target("avx2")]] inline __m256i OverAlpha(const __m256i a, const __m256i da)
+{
+    const __m256i product = _mm256_mullo_epi16(_mm256_sub_epi32(_mm256_set1_epi32(255), da), a);
+    return _mm256_add_epi32(da, _mm256_srli_epi32(_mm256_mulhi_epu16(product, _mm256_set1_epi32(0x8081)), 7));
+}
+
+// Blends each group of eight source pixels onto the destination as blend(dest, source, a)
+// gives them, a the sources' alphas; groups all transparent are skipped, and transparent
+// pixels keep their destination.
+template <typename Blend>
+[[gnu::target("avx2")]] inline int OverRowBy(uint32_t* const d, const uint32_t* const s, const int count,
+                                             const Blend& blend)
+{
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i source = Load(s + i);
+        const __m256i a = _mm256_srli_epi32(source, 24);
+        const __m256i clear = _mm256_cmpeq_epi32(a, _mm256_setzero_si256());
+        if (AllSet(clear))
+            continue;
+        const __m256i dest = Load(d + i);
+        Store(d + i, _mm256_blendv_epi8(blend(dest, source, a), dest, clear));
+    }
+    return i;
+}
+
+// The over-blend with its weight (a x 255) / outA by a truncated single-precision division,
+// as in SSE2; onto opaque pixels outA is 255 and the weight a.
+struct OverBlend {
+    [[gnu::target("avx2")]] __m256i operator()(const __m256i dest, const __m256i source, const __m256i a) const
+    {
+        const __m256i da = _mm256_srli_epi32(dest, 24);
+        const __m256i opaque = _mm256_set1_epi32(255);
+        __m256i outA = opaque;
+        __m256i w = a;
+        if (!AllSet(_mm256_cmpeq_epi32(da, opaque))) {
+            outA = OverAlpha(a, da);
+            const __m256 numerator = _mm256_cvtepi32_ps(_mm256_mullo_epi16(a, opaque));
+            const __m256 denominator = _mm256_cvtepi32_ps(_mm256_max_epi32(outA, _mm256_set1_epi32(1)));
+            w = _mm256_cvttps_epi32(_mm256_div_ps(numerator, denominator));
+        }
+        const __m256i weights = _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
+        return _mm256_or_si256(Mix(dest, source, weights), _mm256_slli_epi32(outA, 24));
+    }
+};
+
+// The filtered stretch's blend: each channel (v x a) >> 8 + (d x (256 - a)) >> 8, none
+// above 255, and the over-blend's alpha.
+struct FilteredOverBlend {
+    [[gnu::target("avx2")]] __m256i operator()(const __m256i dest, const __m256i source, const __m256i a) const
+    {
+        const __m256i sourceWeight = AlphaInBothHalves(source);
+        const __m256i destWeight = _mm256_sub_epi16(_mm256_set1_epi16(256), sourceWeight);
+        const __m256i colours = _mm256_add_epi32(ScaledColours(source, sourceWeight, sourceWeight),
+                                                 ScaledColours(dest, destWeight, destWeight));
+        const __m256i da = _mm256_srli_epi32(dest, 24);
+        const __m256i opaque = _mm256_set1_epi32(255);
+        const __m256i outA = AllSet(_mm256_cmpeq_epi32(da, opaque)) ? opaque : OverAlpha(a, da);
+        return _mm256_or_si256(colours, _mm256_slli_epi32(outA, 24));
+    }
+};
+
+// Adds colours(source) to each group of eight destination pixels, saturating each channel;
+// colours leaves the alpha byte 0, so the destination's alpha stays. Every group is written:
+// a test for groups that add nothing slows the streaming loop more than it saves.
+template <typename Colours>
+[[gnu::target("avx2")]] inline int AddRowBy(uint32_t* const d, const uint32_t* const s, const int count,
+                                            const Colours& colours)
+{
+    int i = 0;
+    for (; i + 8 <= count; i += 8)
+        Store(d + i, _mm256_adds_epu8(Load(d + i), colours(Load(s + i))));
+    return i;
+}
+
+// What the additive rows add: the colour as it is, or scaled by the pixel's alpha, by the
+// tint's factors, or by both.
+struct UnscaledColours {
+    [[gnu::target("avx2")]] __m256i operator()(const __m256i source) const
+    {
+        return _mm256_and_si256(source, _mm256_set1_epi32(0x00FFFFFF));
+    }
+};
+
+struct AlphaScaledColours {
+    [[gnu::target("avx2")]] __m256i operator()(const __m256i source) const
+    {
+        const __m256i alpha = AlphaInBothHalves(source);
+        return ScaledColours(source, alpha, alpha);
+    }
+};
+
+// The tint's factors as ScaledColours takes them.
+struct TintFactors {
+    [[gnu::target("avx2")]] TintFactors(const uint32_t red, const uint32_t green, const uint32_t blue)
+        : mBlueRed(_mm256_set1_epi32(static_cast<int>((red << 16) | blue))),
+          mGreen(_mm256_set1_epi32(static_cast<int>(green)))
+    {
+    }
+
+    __m256i mBlueRed;
+    __m256i mGreen;
+};
+
+struct TintedColours {
+    [[gnu::target("avx2")]] __m256i operator()(const __m256i source) const
+    {
+        return ScaledColours(source, mTint.mBlueRed, mTint.mGreen);
+    }
+
+    TintFactors mTint;
+};
+
+struct TintedAlphaScaledColours {
+    // Red and green (c x k x sa) >> 16, c x k below 65536; blue ((c x k) >> 8) x sa >> 8,
+    // the low byte of its c x k dropped first.
+    [[gnu::target("avx2")]] __m256i operator()(const __m256i source) const
+    {
+        const __m256i alpha = AlphaInBothHalves(source);
+        const __m256i blueRed =
+            _mm256_mullo_epi16(_mm256_and_si256(source, _mm256_set1_epi32(0x00FF00FF)), mTint.mBlueRed);
+        const __m256i rb =
+            _mm256_mulhi_epu16(_mm256_and_si256(blueRed, _mm256_set1_epi32(static_cast<int>(0xFFFFFF00))), alpha);
+        const __m256i green =
+            _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(source, 8), _mm256_set1_epi32(0xFF)), mTint.mGreen);
+        return _mm256_or_si256(rb, _mm256_slli_epi32(_mm256_mulhi_epu16(green, alpha), 8));
+    }
+
+    TintFactors mTint;
+};
+
 } // namespace
 
 [[gnu::target("avx2")]] int OpaqueDestRow(uint32_t* const d, const uint32_t* const s, const int count)
@@ -133,32 +276,34 @@ namespace {
 
 [[gnu::target("avx2")]] int OverRow(uint32_t* const d, const uint32_t* const s, const int count)
 {
-    const __m256i opaque = _mm256_set1_epi32(255);
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const __m256i source = Load(s + i);
-        const __m256i a = _mm256_srli_epi32(source, 24);
-        const __m256i clear = _mm256_cmpeq_epi32(a, _mm256_setzero_si256());
-        if (AllSet(clear))
-            continue;
-        const __m256i dest = Load(d + i);
-        const __m256i da = _mm256_srli_epi32(dest, 24);
-        __m256i outA = opaque;
-        __m256i w = a;
-        if (!AllSet(_mm256_cmpeq_epi32(da, opaque))) {
-            // outA = da + ((255 - da) x a) / 255, the division as (x x 0x8081) >> 23; the
-            // weight (a x 255) / outA by a truncated single-precision division, as in SSE2.
-            const __m256i product = _mm256_mullo_epi16(_mm256_sub_epi32(opaque, da), a);
-            outA = _mm256_add_epi32(da, _mm256_srli_epi32(_mm256_mulhi_epu16(product, _mm256_set1_epi32(0x8081)), 7));
-            const __m256 numerator = _mm256_cvtepi32_ps(_mm256_mullo_epi16(a, opaque));
-            const __m256 denominator = _mm256_cvtepi32_ps(_mm256_max_epi32(outA, _mm256_set1_epi32(1)));
-            w = _mm256_cvttps_epi32(_mm256_div_ps(numerator, denominator));
-        }
-        const __m256i weights = _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
-        const __m256i blended = _mm256_or_si256(Mix(dest, source, weights), _mm256_slli_epi32(outA, 24));
-        Store(d + i, _mm256_blendv_epi8(blended, dest, clear));
-    }
-    return i;
+    return OverRowBy(d, s, count, OverBlend{});
+}
+
+[[gnu::target("avx2")]] int FilteredOverRow(uint32_t* const d, const uint32_t* const s, const int count)
+{
+    return OverRowBy(d, s, count, FilteredOverBlend{});
+}
+
+[[gnu::target("avx2")]] int AddRow(uint32_t* const d, const uint32_t* const s, const int count)
+{
+    return AddRowBy(d, s, count, UnscaledColours{});
+}
+
+[[gnu::target("avx2")]] int AddAlphaRow(uint32_t* const d, const uint32_t* const s, const int count)
+{
+    return AddRowBy(d, s, count, AlphaScaledColours{});
+}
+
+[[gnu::target("avx2")]] int AddTintRow(uint32_t* const d, const uint32_t* const s, const int count,
+                                       const uint32_t red, const uint32_t green, const uint32_t blue)
+{
+    return AddRowBy(d, s, count, TintedColours{TintFactors(red, green, blue)});
+}
+
+[[gnu::target("avx2")]] int AddTintAlphaRow(uint32_t* const d, const uint32_t* const s, const int count,
+                                            const uint32_t red, const uint32_t green, const uint32_t blue)
+{
+    return AddRowBy(d, s, count, TintedAlphaScaledColours{TintFactors(red, green, blue)});
 }
 
 namespace {

@@ -29,6 +29,12 @@ namespace Avx2 {
 int OpaqueDestRow(uint32_t* d, const uint32_t* s, int count);
 int TranslucentOntoOpaqueRow(uint32_t* d, const uint32_t* s, int count);
 int OverRow(uint32_t* d, const uint32_t* s, int count);
+int FilteredOverRow(uint32_t* d, const uint32_t* s, int count);
+int AddRow(uint32_t* d, const uint32_t* s, int count);
+int AddAlphaRow(uint32_t* d, const uint32_t* s, int count);
+// The tinted additive rows take the tint's factor of each channel (AddTint in Blend.h).
+int AddTintRow(uint32_t* d, const uint32_t* s, int count, uint32_t red, uint32_t green, uint32_t blue);
+int AddTintAlphaRow(uint32_t* d, const uint32_t* s, int count, uint32_t red, uint32_t green, uint32_t blue);
 
 // The bilinear samples weighted by alpha of SampleByAlpha in Blend.h, at the 16.16 source
 // positions (u + k x du, v + k x dv) of the ARGB picture at pixels (rows stride pixels

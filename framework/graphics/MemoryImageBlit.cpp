@@ -4,8 +4,10 @@
 // or the source image; writes stay inside the destination and the clip.
 
 #include "framework/graphics/Blend.h"
+#include "framework/graphics/FilteredStretchAvx2.h"
 #include "framework/graphics/MemoryImage.h"
 #include "framework/graphics/RowSteps.h"
+#include "framework/graphics/StretchTaps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -443,14 +445,6 @@ std::vector<int> NearestPixels(const double start, const double length, const in
     return pixels;
 }
 
-// One weighted contribution of a source pixel (counted from the span's first) to an output
-// cell of a filtered stretch.
-struct Tap {
-    int mPixel = 0;
-    int mCell = 0;
-    uint16_t mWeight = 0;
-};
-
 // The contributions that make the outCount cells of one axis of a filtered stretch from the
 // pixels under an area, in weights of 1/unit, in the order of their cells. Enlarging, cell j
 // interpolates between the two pixels around its position; shrinking, each pixel is shared
@@ -843,6 +837,40 @@ void MemoryImage::SlowStretchBlt(Image* src, const Rect& clippedDest, const Doub
     const std::vector<Tap> down = PlanAxis(srcArea.mY, srcArea.mHeight, rows, clippedDest.mHeight, 256, false);
 
     uint32_t* const dest = GetBits();
+    const int visibleWidth = visible.mRight - visible.mLeft;
+    const auto destRow = [&](const int j) {
+        return dest + RowStart(clippedDest.mY + j, mWidth, clippedDest.mX + visible.mLeft);
+    };
+    // The AVX2 stretch reads source rows as it draws, so a source that is also the
+    // destination takes the way below, which reads it whole first.
+    if (Blend::ActiveRowPath() == Blend::RowPath::Avx2 && source != this) {
+        bool drawn = false;
+        // A palettised source's rows are read into ARGB words first.
+        std::vector<uint32_t> scratch(static_cast<size_t>(columns.mCount));
+        VisitPixelOp(*source, SaturationTable(*this), color, drawMode, PlainBlend::Filtered, [&](const auto& op) {
+            VisitPixels(*source, [&](const auto& pixels) {
+                const auto sourceRow = [&](const int r) {
+                    const size_t at = RowStart(rows.mFirst + r, source->mWidth, columns.mFirst);
+                    const uint32_t* row = scratch.data();
+                    if constexpr (std::is_same_v<std::decay_t<decltype(pixels)>, ArgbPixels>)
+                        row = pixels.mWords + at;
+                    else
+                        pixels.CopyTo(at, columns.mCount, scratch.data(), 1);
+                    return row;
+                };
+                const Blend::Avx2::StretchedArea drawnArea{columns.mCount, visible.mLeft, visible.mTop, visible.mRight,
+                                                           visible.mBottom};
+                const auto drawRow = [&](const int j, const uint32_t* const row) {
+                    Blend::ApplyRow(op, destRow(j), row, visibleWidth);
+                };
+                drawn = Blend::Avx2::DrawFilteredRows(across, down, drawnArea, sourceRow, drawRow);
+            });
+        });
+        if (drawn) {
+            BitsChanged();
+            return;
+        }
+    }
     const size_t rowCells = static_cast<size_t>(width);
     std::vector<uint16_t> sourceRowCells(static_cast<size_t>(rows.mCount) * rowCells * 4, 0);
     VisitPixels(*source, [&](const auto& pixels) {
@@ -853,7 +881,7 @@ void MemoryImage::SlowStretchBlt(Image* src, const Rect& clippedDest, const Doub
     // channel (the weights 257 x 256 bring 255 out as 255). A finished row becomes pixels,
     // drawn as a row.
     std::vector<uint32_t> outputRow(rowCells * 4);
-    std::vector<uint32_t> rowPixels(static_cast<size_t>(visible.mRight - visible.mLeft));
+    std::vector<uint32_t> rowPixels(static_cast<size_t>(visibleWidth));
     VisitPixelOp(*source, SaturationTable(*this), color, drawMode, PlainBlend::Filtered, [&](const auto& op) {
         auto tap = std::find_if(down.cbegin(), down.cend(), [&](const Tap& t) { return t.mCell >= visible.mTop; });
         for (int j = visible.mTop; j < visible.mBottom; ++j) {
@@ -869,8 +897,7 @@ void MemoryImage::SlowStretchBlt(Image* src, const Rect& clippedDest, const Doub
                 rowPixels[i] =
                     ((cell[3] >> 16) << 24) | ((cell[2] >> 16) << 16) | ((cell[1] >> 16) << 8) | (cell[0] >> 16);
             }
-            Blend::ApplyRow(op, dest + RowStart(clippedDest.mY + j, mWidth, clippedDest.mX + visible.mLeft),
-                            rowPixels.data(), static_cast<int>(rowPixels.size()));
+            Blend::ApplyRow(op, destRow(j), rowPixels.data(), visibleWidth);
         }
     });
     BitsChanged();

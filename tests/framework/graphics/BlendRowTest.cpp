@@ -1,9 +1,10 @@
 // The row routines of the blends, on each instruction-set path the processor runs, against
-// the one-pixel operations on the same pictures: random rows (fixed seed) of widths around
+// the one-pixel operations on the same pictures: random rows (fixed seeds) of widths around
 // the step sizes, at odd offsets, with runs of transparent and opaque pixels broken by single
-// partly transparent ones. And the blits that lean on them: the run-length blit onto an
-// opaque destination, and the rotated blit, which must read only its source rectangle
-// however it is turned.
+// partly transparent ones, and the additive rows under random tints. And the blits that lean
+// on them: the run-length blit onto an opaque destination, the rotated blit, which must read
+// only its source rectangle however it is turned, the additive blit, and the filtered
+// stretch, whose AVX2 form must draw what the one-cell-at-a-time form draws.
 
 #include "framework/graphics/Blend.h"
 #include "framework/graphics/MemoryImage.h"
@@ -88,13 +89,13 @@ const int kWidths[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17
 
 // Each row routine, as its one-pixel form and its row form.
 struct RowOperation {
-    const char* mName;
+    std::string mName;
     std::function<void(uint32_t&, uint32_t)> mOnePixel;
     std::function<void(uint32_t*, const uint32_t*, int)> mRow;
 };
 
 template <typename Op>
-RowOperation OperationOf(const char* name, const Op& op)
+RowOperation OperationOf(const std::string& name, const Op& op)
 {
     return {name, [op](uint32_t& d, const uint32_t s) { op(d, s); },
             [op](uint32_t* const d, const uint32_t* const s, const int count) {
@@ -102,21 +103,16 @@ RowOperation OperationOf(const char* name, const Op& op)
             }};
 }
 
-TEST(BlendRowTest, EveryPathDrawsRowsExactlyAsTheOnePixelOperations)
+// Draws random rows with each operation's row form on every path, onto destinations laid out
+// as destPatterns, and holds them against its one-pixel form; each operation's rows come from
+// a generator seeded with seed.
+void ExpectRowsDrawnAsOnePixels(const std::vector<RowOperation>& operations,
+                                const std::vector<PatternCase>& destPatterns, const uint32_t seed)
 {
-    const RowOperation operations[] = {
-        OperationOf("onto opaque", Zest::Blend::OpaqueDestOp{}),
-        OperationOf("translucent onto opaque", Zest::Blend::TranslucentOntoOpaqueOp{}),
-        OperationOf("over", Zest::Blend::OverOp{}),
-    };
-    // Opaque destinations take the blends' shortcut; the others the full over-blend.
-    const PatternCase destPatterns[] = {{"opaque destination", AlphaPattern::OpaqueRunsBrokenByOne},
-                                        {"any destination", AlphaPattern::Any},
-                                        {"clear destination", AlphaPattern::ClearAndOpaqueRuns}};
     for (const RowPath path : RunnableRowPaths()) {
         const RowPathChoice choice(path);
         for (const RowOperation& operation : operations) {
-            std::mt19937 random(20261211);
+            std::mt19937 random(seed);
             for (const PatternCase& sourceCase : kPatterns) {
                 for (const PatternCase& destCase : destPatterns) {
                     for (const int width : kWidths) {
@@ -133,12 +129,54 @@ TEST(BlendRowTest, EveryPathDrawsRowsExactlyAsTheOnePixelOperations)
                         operation.mRow(actual.data() + offset, source.data() + offset, width);
                         ASSERT_EQ(actual, expected) << NameOf(path) << ", " << operation.mName << ", "
                                                     << sourceCase.mName << " onto " << destCase.mName
-                                                    << ", width " << width;
+                                                    << ", width " << width << ", seed " << seed;
                     }
                 }
             }
         }
     }
+}
+
+TEST(BlendRowTest, EveryPathDrawsRowsExactlyAsTheOnePixelOperations)
+{
+    const std::vector<RowOperation> operations = {
+        OperationOf("onto opaque", Zest::Blend::OpaqueDestOp{}),
+        OperationOf("translucent onto opaque", Zest::Blend::TranslucentOntoOpaqueOp{}),
+        OperationOf("over", Zest::Blend::OverOp{}),
+        OperationOf("filtered over", Zest::Blend::FilteredOverOp{}),
+    };
+    // Opaque destinations take the blends' shortcut; the others the full over-blend.
+    const std::vector<PatternCase> destPatterns = {{"opaque destination", AlphaPattern::OpaqueRunsBrokenByOne},
+                                                   {"any destination", AlphaPattern::Any},
+                                                   {"clear destination", AlphaPattern::ClearAndOpaqueRuns}};
+    ExpectRowsDrawnAsOnePixels(operations, destPatterns, 20261211);
+}
+
+// The additive rows scale the colour by the pixel's alpha, by a tint's factors or by both,
+// each with its own rounding; tints at the ends of the range and at random, onto
+// destinations of any alpha (which the add keeps), saturated or not.
+TEST(BlendRowTest, EveryPathAddsRowsExactlyAsTheOnePixelOperations)
+{
+    constexpr uint32_t kSeed = 4417;
+    std::mt19937 random(kSeed);
+    std::vector<Color> tints = {Color(255, 255, 255, 255), Color(0, 0, 0, 0), Color(255, 0, 255, 1),
+                                Color(1, 254, 128, 255)};
+    for (int k = 0; k < 4; ++k) {
+        const auto channel = [&random] { return static_cast<int>(random() % 256); };
+        tints.emplace_back(channel(), channel(), channel(), channel());
+    }
+    const uint8_t* const saturation = Zest::DefaultSaturationTable();
+    std::vector<RowOperation> operations = {OperationOf("add", Zest::Blend::AddOp{saturation}),
+                                            OperationOf("add by alpha", Zest::Blend::AddAlphaOp{saturation})};
+    for (const Color& tint : tints) {
+        const std::string name = ", tint " + std::to_string(tint.mRed) + " " + std::to_string(tint.mGreen) + " " +
+                                 std::to_string(tint.mBlue) + " " + std::to_string(tint.mAlpha);
+        operations.push_back(OperationOf("add" + name, Zest::Blend::AddTintOp(tint, saturation)));
+        operations.push_back(OperationOf("add by alpha" + name, Zest::Blend::AddTintAlphaOp(tint, saturation)));
+    }
+    const std::vector<PatternCase> destPatterns = {{"any destination", AlphaPattern::Any},
+                                                   {"opaque destination", AlphaPattern::OpaqueRunsBrokenByOne}};
+    ExpectRowsDrawnAsOnePixels(operations, destPatterns, kSeed);
 }
 
 class BlendedBlitTest : public Tests::DrawingTest {};
@@ -297,6 +335,228 @@ TEST_F(BlendedBlitTest, RotatedBlitDrawsTheSamePixelsOnEveryPath)
             EXPECT_NE(drawn.front(), background) << drawing.mName << ", " << c.mName;
             for (size_t k = 1; k < drawn.size(); ++k)
                 EXPECT_EQ(drawn[k], drawn.front()) << drawing.mName << ", " << c.mName;
+        }
+    }
+}
+
+// A width x height picture whose alphas are laid out by pattern, row after row; with at
+// most 160 colours (16 greys at 10 alphas) where it is to be palettised.
+std::vector<uint32_t> RandomPicture(const int width, const int height, const AlphaPattern pattern,
+                                    const bool fewColours, std::mt19937& random)
+{
+    std::vector<uint32_t> pixels = RandomRow(width * height, pattern, random);
+    if (fewColours) {
+        for (uint32_t& pixel : pixels) {
+            const uint32_t alpha = pixel >> 24;
+            const uint32_t fewAlpha = alpha == 0 || alpha == 255 ? alpha : (alpha & 0xE0) | 0x10;
+            pixel = (fewAlpha << 24) | ((pixel & 0x0F) * 0x111111);
+        }
+    }
+    return pixels;
+}
+
+int Between(std::mt19937& random, const int low, const int high)
+{
+    return low + static_cast<int>(random() % static_cast<uint32_t>(high - low + 1));
+}
+
+const PatternCase& RandomPattern(std::mt19937& random)
+{
+    return kPatterns[random() % std::size(kPatterns)];
+}
+
+// A part of a width x height picture, reaching past its edges at times.
+Rect RandomPart(const int width, const int height, std::mt19937& random)
+{
+    return Rect(Between(random, -2, width - 1), Between(random, -1, height - 1), Between(random, 1, width + 2),
+                Between(random, 1, height + 1));
+}
+
+// The destination the random blits draw on, opaque or of any alpha.
+constexpr int kDestWidth = 64;
+constexpr int kDestHeight = 40;
+
+std::vector<uint32_t> RandomDestination(const bool opaque, std::mt19937& random)
+{
+    return RandomRow(kDestWidth * kDestHeight, opaque ? AlphaPattern::OpaqueRunsBrokenByOne : AlphaPattern::Any,
+                     random);
+}
+
+// White a third of the time, else any colour and alpha.
+Color RandomTint(std::mt19937& random)
+{
+    if (random() % 3 == 0)
+        return Color(255, 255, 255, 255);
+    return Color(Between(random, 0, 255), Between(random, 0, 255), Between(random, 0, 255), Between(random, 0, 255));
+}
+
+std::string Describe(const Rect& rect)
+{
+    return "(" + std::to_string(rect.mX) + ", " + std::to_string(rect.mY) + ", " + std::to_string(rect.mWidth) +
+           " x " + std::to_string(rect.mHeight) + ")";
+}
+
+std::string Describe(const Color& color)
+{
+    return "colour " + std::to_string(color.mRed) + " " + std::to_string(color.mGreen) + " " +
+           std::to_string(color.mBlue) + " " + std::to_string(color.mAlpha);
+}
+
+std::vector<uint32_t> PicturePixels(MemoryImage& image)
+{
+    const uint32_t* const bits = image.GetBits();
+    return {bits, bits + static_cast<size_t>(image.mWidth) * image.mHeight};
+}
+
+// What draw leaves of a width x height background on each path, in the order of
+// RunnableRowPaths.
+std::vector<std::vector<uint32_t>> DrawnOnEveryPath(const std::vector<uint32_t>& background, const int width,
+                                                    const int height, const std::function<void(MemoryImage&)>& draw)
+{
+    std::vector<std::vector<uint32_t>> drawn;
+    for (const RowPath path : RunnableRowPaths()) {
+        const RowPathChoice choice(path);
+        const auto dest = MakeImage(background, width, height);
+        draw(*dest);
+        drawn.push_back(PicturePixels(*dest));
+    }
+    return drawn;
+}
+
+// The filtered stretch, mirrored or not.
+void FilteredStretch(MemoryImage& dest, MemoryImage* const source, const Rect& area, const Rect& part,
+                     const Rect& clip, const Color& color, const int drawMode, const bool mirror)
+{
+    if (mirror)
+        dest.StretchBltMirror(source, area, part, clip, color, drawMode, false);
+    else
+        dest.StretchBlt(source, area, part, clip, color, drawMode, false);
+}
+
+// The additive blit draws its rows through the row routines, the mirrored blit pixel by
+// pixel through the one-pixel operations: on every path a random picture blitted must
+// come out as its flipped copy blitted mirrored, whatever its size and alphas, the tint,
+// the part of it drawn, the place (partly off the destination) and the destination's alpha.
+TEST_F(BlendedBlitTest, AdditiveBlitMatchesTheOnePixelOperationsOnEveryPath)
+{
+    constexpr uint32_t kSeed = 51;
+    std::mt19937 random(kSeed);
+    int drawn = 0;
+    for (int k = 0; k < 80; ++k) {
+        const int width = Between(random, 1, 41);
+        const int height = Between(random, 1, 9);
+        const PatternCase& pattern = RandomPattern(random);
+        const std::vector<uint32_t> pixels = RandomRow(width * height, pattern.mPattern, random);
+        std::vector<uint32_t> flipped(pixels.size());
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x)
+                flipped[static_cast<size_t>(y * width + x)] = pixels[static_cast<size_t>(y * width + width - 1 - x)];
+        }
+        const Color tint = RandomTint(random);
+        const Rect part = RandomPart(width, height, random);
+        const Rect flippedPart(width - part.mX - part.mWidth, part.mY, part.mWidth, part.mHeight);
+        const int x = Between(random, -8, kDestWidth - 4);
+        const int y = Between(random, -3, kDestHeight - 2);
+        const bool opaqueDest = random() % 2 == 0;
+        const std::vector<uint32_t> background = RandomDestination(opaqueDest, random);
+        const auto source = MakeImage(pixels, width, height);
+        const auto flippedSource = MakeImage(flipped, width, height);
+        for (const RowPath path : RunnableRowPaths()) {
+            const RowPathChoice choice(path);
+            const auto rows = MakeImage(background, kDestWidth, kDestHeight);
+            rows->Blt(source.get(), x, y, part, tint, DRAWMODE_ADDITIVE);
+            const auto onePixels = MakeImage(background, kDestWidth, kDestHeight);
+            onePixels->BltMirror(flippedSource.get(), x, y, flippedPart, tint, DRAWMODE_ADDITIVE);
+            ASSERT_EQ(PicturePixels(*rows), PicturePixels(*onePixels))
+                << NameOf(path) << ", seed " << kSeed << ", case " << k << ": " << width << " x " << height << ", "
+                << pattern.mName << ", " << Describe(tint) << ", part " << Describe(part) << " at " << x << ", " << y
+                << (opaqueDest ? ", opaque destination" : "");
+            drawn += PicturePixels(*rows) != background ? 1 : 0;
+        }
+    }
+    EXPECT_GT(drawn, 60) << "seed " << kSeed;
+}
+
+// The filtered stretch takes eight cells a step on the AVX2 path and one at a time on the
+// other: on random pictures (palettised or not), parts, places, clips, tints and
+// destinations, enlarged, shrunk or both, mirrored or not, and drawn onto themselves, every
+// path must draw the same pixels.
+TEST_F(BlendedBlitTest, FilteredStretchDrawsTheSamePixelsOnEveryPath)
+{
+    constexpr uint32_t kSeed = 2718;
+    std::mt19937 random(kSeed);
+    int drawn = 0;
+    for (int k = 0; k < 200; ++k) {
+        const bool ontoItself = k % 16 == 5;
+        const bool palettised = !ontoItself && k % 7 == 3;
+        const int width = ontoItself ? kDestWidth : Between(random, 1, 45);
+        const int height = ontoItself ? kDestHeight : Between(random, 1, 21);
+        const PatternCase& pattern = RandomPattern(random);
+        const std::vector<uint32_t> pixels = RandomPicture(width, height, pattern.mPattern, palettised, random);
+        // Onto itself, the top-left quarter over the whole picture: rows are drawn over before
+        // the rows below have read them.
+        const Rect part = ontoItself ? Rect(0, 0, width / 2, height / 2) : RandomPart(width, height, random);
+        const Rect area = ontoItself ? Rect(0, 0, width, height)
+                                     : Rect(Between(random, -12, kDestWidth / 2), Between(random, -6, kDestHeight / 2),
+                                            Between(random, 1, 2 * part.mWidth + 12),
+                                            Between(random, 1, 2 * part.mHeight + 8));
+        const Rect clip = ontoItself ? Rect(0, 0, width, height)
+                                     : Rect(Between(random, -4, 16), Between(random, -4, 10), Between(random, 16, 70),
+                                            Between(random, 12, 45));
+        const Color tint = RandomTint(random);
+        const int drawMode = random() % 3 == 0 ? DRAWMODE_ADDITIVE : DRAWMODE_NORMAL;
+        const bool mirror = random() % 4 == 0;
+        const bool opaqueDest = random() % 2 == 0;
+        const std::vector<uint32_t> background = ontoItself ? pixels : RandomDestination(opaqueDest, random);
+        const auto source = MakeImage(pixels, width, height);
+        if (palettised) {
+            ASSERT_TRUE(source->Palletize());
+        }
+        const std::vector<std::vector<uint32_t>> results =
+            DrawnOnEveryPath(background, kDestWidth, kDestHeight, [&](MemoryImage& dest) {
+                FilteredStretch(dest, ontoItself ? &dest : source.get(), area, part, clip, tint, drawMode, mirror);
+            });
+        for (size_t p = 1; p < results.size(); ++p) {
+            ASSERT_EQ(results[p], results.front())
+                << NameOf(RunnableRowPaths()[p]) << ", seed " << kSeed << ", case " << k << ": " << width << " x "
+                << height << (palettised ? " palettised" : "") << (ontoItself ? " onto itself" : "") << ", "
+                << pattern.mName << ", part " << Describe(part) << " to " << Describe(area) << " in "
+                << Describe(clip) << ", " << Describe(tint) << (drawMode == DRAWMODE_ADDITIVE ? ", additive" : "")
+                << (mirror ? ", mirrored" : "") << (opaqueDest ? ", opaque destination" : "");
+        }
+        drawn += results.front() != background ? 1 : 0;
+    }
+    EXPECT_GT(drawn, 100) << "seed " << kSeed;
+}
+
+// Shrinks in which every cell across takes two neighbouring pixels, and eight cells lie
+// over nine pixels: the AVX2 path takes their pixels from the nine that start at the
+// lowest, which must reach the ninth.
+TEST_F(BlendedBlitTest, FilteredShrinksOverNinePixelsAGroupDrawTheSamePixelsOnEveryPath)
+{
+    constexpr uint32_t kSeed = 909;
+    std::mt19937 random(kSeed);
+    const struct {
+        int mSourceWidth;
+        int mWidth;
+    } shrinks[] = {{10, 5}, {10, 8}, {20, 16}, {28, 24}, {35, 30}};
+    for (const auto& shrink : shrinks) {
+        for (const bool mirror : {false, true}) {
+            const std::vector<uint32_t> pixels = RandomRow(shrink.mSourceWidth * 6, AlphaPattern::Any, random);
+            const auto source = MakeImage(pixels, shrink.mSourceWidth, 6);
+            const std::vector<uint32_t> background = RandomRow(shrink.mWidth * 4, AlphaPattern::Any, random);
+            const Rect area(0, 0, shrink.mWidth, 4);
+            const std::vector<std::vector<uint32_t>> results =
+                DrawnOnEveryPath(background, shrink.mWidth, 4, [&](MemoryImage& dest) {
+                    FilteredStretch(dest, source.get(), area, Rect(0, 0, shrink.mSourceWidth, 6), area, Color::White,
+                                    DRAWMODE_NORMAL, mirror);
+                });
+            EXPECT_NE(results.front(), background);
+            for (size_t p = 1; p < results.size(); ++p) {
+                EXPECT_EQ(results[p], results.front()) << NameOf(RunnableRowPaths()[p]) << ", seed " << kSeed << ", "
+                                                       << shrink.mSourceWidth << " to " << shrink.mWidth
+                                                       << (mirror ? ", mirrored" : "");
+            }
         }
     }
 }
