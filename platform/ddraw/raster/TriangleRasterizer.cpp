@@ -200,6 +200,10 @@ public:
         mStep = static_cast<uint64_t>(ToFixed(mDx, 32, kLimit));
     }
 
+    // Whether the value changes by exactly dx from one column to the next and by dy from one
+    // row to the next.
+    bool HasSlopes(const double dx, const double dy) const { return mDx == dx && mDy == dy; }
+
     void Step() { mFixed += mStep; }
     int64_t Fixed() const { return static_cast<int64_t>(mFixed); }
     // The value `count` steps on from the span's current one, 128 bits wide.
@@ -601,15 +605,90 @@ void DrawTriangle(const TriangleRecord& triangle, const RasterTarget& target, co
     });
 }
 
-using SpanRoutine = void (*)(const TriangleRecord&, const RasterTarget&, const SpanTexture*, uint32_t);
-
-template <size_t... Indices>
-constexpr std::array<SpanRoutine, kSpanRoutineCount> MakeSpanRoutines(std::index_sequence<Indices...>)
+// Texel rows. A triangle whose texture coordinates grow by exactly one texel per pixel to
+// the right (u) and per row down (v), and not at all the other way, maps texels one to one
+// onto pixels: an unturned, unscaled picture. Its interpolation is then exact (sums of
+// 16.16 numbers far from any limit), so every span's sample points step exactly one texel
+// along one texel row, and their offset from the pixel centres is the same all over the
+// triangle. Nearest sampling reads consecutive texels; so does bilinear sampling where the
+// sample points lie on texel centres to within its 8-bit weights, for then the texel
+// under each point weighs everything and comes out unchanged (a texel of alpha 0, which
+// blended bilinear sampling turns into 0, adds and blends nothing either way). Such a
+// triangle is drawn by reading its texels straight from the texture, clamped to the sample
+// area and written by the span routine's rules; any other one is refused.
+template <uint32_t Index>
+bool DrawTexelRows(const TriangleRecord& triangle, const RasterTarget& target, const SpanTexture* texture,
+                   const uint32_t color)
 {
-    return {&DrawTriangle<static_cast<uint32_t>(Indices)>...};
+    constexpr bool kTextured = (Index & kSpanTextured) != 0;
+    constexpr bool kVertexColor = (Index & kSpanVertexColor) != 0;
+    if constexpr (!kTextured || kVertexColor) {
+        return false;
+    } else {
+        constexpr bool kLinear = (Index & kSpanLinear) != 0;
+        constexpr bool kTinted = (Index & kSpanTinted) != 0;
+        using Pixel = typename DestPixels<Index>::Pixel;
+
+        // 2^29 texels in 16.16, half the limit at which interpolated values are clamped:
+        // corners within it keep every sample point, and the one of pixel (0, 0), inside it.
+        constexpr int64_t kTexelLimit = int64_t{1} << 45;
+        for (const FixedVertex& vertex : triangle.mVertices) {
+            if (vertex.mU < -kTexelLimit || vertex.mU > kTexelLimit || vertex.mV < -kTexelLimit ||
+                vertex.mV > kTexelLimit)
+                return false;
+        }
+        TriangleSetup setup;
+        if (!setup.Init(triangle))
+            return false;
+        Interpolator u = setup.Plane(&FixedVertex::mU, 65536.0);
+        Interpolator v = setup.Plane(&FixedVertex::mV, 65536.0);
+        if (!u.HasSlopes(1.0, 0.0) || !v.HasSlopes(0.0, 1.0))
+            return false;
+        // The sample point of pixel (x, y) is the one of pixel (0, 0) moved by (x, y) texels.
+        u.StartSpan(0, 0);
+        v.StartSpan(0, 0);
+        if constexpr (kLinear) {
+            if (LocateBilinear(u.Fixed()).mWeight != 0 || LocateBilinear(v.Fixed()).mWeight != 0)
+                return false;
+        }
+        // Pixel (x, y) takes the texel (x + columnShift, y + rowShift) of the sample area,
+        // clamped to it.
+        const Area& area = texture->mSampleArea;
+        const int64_t columnShift = (u.Fixed() >> 32) - area.mX;
+        const int64_t rowShift = (v.Fixed() >> 32) - area.mY;
+        const auto copyRow = [&](Pixel* const row, const int64_t y, const int64_t first, const int64_t last) {
+            const int64_t texelRow = std::clamp<int64_t>(y + rowShift, 0, area.mHeight - 1);
+            const uint32_t* const texels = texture->mBits + texelRow * texture->mPitch;
+            const int64_t insideFirst = std::clamp<int64_t>(-columnShift, first, last + 1);
+            const int64_t insideEnd = std::clamp<int64_t>(int64_t{area.mWidth} - columnShift, first, last + 1);
+            int64_t x = first;
+            for (; x < insideFirst; ++x)
+                PutPixel<Index>(row[x], texels[0], color, kTinted);
+            for (; x < insideEnd; ++x)
+                PutPixel<Index>(row[x], texels[x + columnShift], color, kTinted);
+            for (; x <= last; ++x)
+                PutPixel<Index>(row[x], texels[area.mWidth - 1], color, kTinted);
+        };
+        ForEachSpan<Pixel>(setup, target, copyRow);
+        return true;
+    }
 }
 
-constexpr std::array<SpanRoutine, kSpanRoutineCount> kSpanRoutines =
+// The routines of one span routine index: the span routine, and the texel-row routine tried
+// before it.
+struct SpanRoutines {
+    void (*mSpans)(const TriangleRecord&, const RasterTarget&, const SpanTexture*, uint32_t);
+    bool (*mTexelRows)(const TriangleRecord&, const RasterTarget&, const SpanTexture*, uint32_t);
+};
+
+template <size_t... Indices>
+constexpr std::array<SpanRoutines, kSpanRoutineCount> MakeSpanRoutines(std::index_sequence<Indices...>)
+{
+    return {SpanRoutines{&DrawTriangle<static_cast<uint32_t>(Indices)>,
+                         &DrawTexelRows<static_cast<uint32_t>(Indices)>}...};
+}
+
+constexpr std::array<SpanRoutines, kSpanRoutineCount> kSpanRoutines =
     MakeSpanRoutines(std::make_index_sequence<kSpanRoutineCount>());
 
 } // namespace
@@ -706,7 +785,15 @@ void RasterizeTriangleSpans(const uint32_t index, const TriangleRecord& triangle
 {
     if (index >= kSpanRoutines.size())
         return;
-    kSpanRoutines[index](triangle, target, texture, color);
+    kSpanRoutines[index].mSpans(triangle, target, texture, color);
+}
+
+bool RasterizeTexelRows(const uint32_t index, const TriangleRecord& triangle, const RasterTarget& target,
+                        const SpanTexture* texture, const uint32_t color)
+{
+    if (index >= kSpanRoutines.size())
+        return false;
+    return kSpanRoutines[index].mTexelRows(triangle, target, texture, color);
 }
 
 void RasterizeTexturedPolygon(const Vertex* vertices, const int count, const RasterStyle& style,
@@ -730,9 +817,11 @@ void RasterizeTexturedPolygon(const Vertex* vertices, const int count, const Ras
         std::array<FixedVertex, kMaxClipVertices> fixed;
         for (int k = 0; k < clippedCount; ++k)
             fixed[k] = ToFixedVertex(clipped[k], bounds, style.mTexture);
-        for (int k = 1; k + 1 < clippedCount; ++k)
-            RasterizeTriangleSpans(index, TriangleRecord{{fixed[0], fixed[k], fixed[k + 1]}}, target, style.mTexture,
-                                   style.mColor);
+        for (int k = 1; k + 1 < clippedCount; ++k) {
+            const TriangleRecord record{{fixed[0], fixed[k], fixed[k + 1]}};
+            if (!RasterizeTexelRows(index, record, target, style.mTexture, style.mColor))
+                RasterizeTriangleSpans(index, record, target, style.mTexture, style.mColor);
+        }
     }
 }
 
