@@ -400,6 +400,32 @@ uint32_t Modulate(const uint32_t a, const uint32_t b)
     return (red + destRed) | (green + destGreen) | (blue + destBlue) | (alpha << 24);
 }
 
+// Normal mode, untinted, onto an opaque pixel: the source of alpha a (1..255, or 0 to leave
+// the pixel as it is) replaces the pixel when opaque and is mixed in by a otherwise, the
+// result opaque. Written with selects rather than branches, so that a row of them compiles
+// to a loop doing several pixels a step.
+[[gnu::always_inline]] inline uint32_t OverOpaque(const uint32_t dest, const uint32_t src, const uint32_t alpha)
+{
+    const uint32_t laid = alpha == 255 ? src | 0xFF000000 : Mix(dest, src, alpha) | 0xFF000000;
+    return alpha == 0 ? dest : laid;
+}
+
+// Texels laid over a row of opaque 32-bit pixels by OverOpaque, by their alpha when blended
+// and as opaque otherwise, eight pixels a step. Compiled for AVX2 and called only where the
+// processor has it (HasAvx2): without AVX2's 32-bit multiplies, a pixel at a time is faster.
+[[gnu::target("avx2")]] void OverOpaqueRowAvx2(uint32_t* const dest, const uint32_t* const src, const int64_t count,
+                                               const bool blended)
+{
+    for (int64_t i = 0; i < count; ++i)
+        dest[i] = OverOpaque(dest[i], src[i], blended ? src[i] >> 24 : 255);
+}
+
+bool HasAvx2()
+{
+    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+    return hasAvx2;
+}
+
 // Normal mode: the source (alpha sa, already 255 when the texels' alpha is not used) over
 // the destination. An opaque destination stays opaque and takes opaque texels unchanged.
 // Three destination layouts share the opaque form; inlined, it costs the hot loops no call.
@@ -411,10 +437,7 @@ template <bool OpaqueDest>
     if (alpha == 0)
         return;
     if (OpaqueDest) {
-        if (!tinted && alpha == 255)
-            dest = src | 0xFF000000;
-        else
-            dest = tinted ? MixTinted(dest, src, alpha, 255, tint) : Mix(dest, src, alpha) | 0xFF000000;
+        dest = tinted ? MixTinted(dest, src, alpha, 255, tint) : OverOpaque(dest, src, alpha);
         return;
     }
     static const uint16_t* const overBlend = OverBlendTable();
@@ -627,6 +650,8 @@ bool DrawTexelRows(const TriangleRecord& triangle, const RasterTarget& target, c
     } else {
         constexpr bool kLinear = (Index & kSpanLinear) != 0;
         constexpr bool kTinted = (Index & kSpanTinted) != 0;
+        // Untinted normal mode onto opaque 32-bit pixels may go a row at a time.
+        constexpr bool kOverOpaqueRows = (Index & (kSpanTinted | kSpanAdditive | kSpanFormatMask)) == kSpanFormat888;
         using Pixel = typename DestPixels<Index>::Pixel;
 
         // 2^29 texels in 16.16, half the limit at which interpolated values are clamped:
@@ -664,6 +689,12 @@ bool DrawTexelRows(const TriangleRecord& triangle, const RasterTarget& target, c
             int64_t x = first;
             for (; x < insideFirst; ++x)
                 PutPixel<Index>(row[x], texels[0], color, kTinted);
+            if constexpr (kOverOpaqueRows) {
+                if (HasAvx2()) {
+                    OverOpaqueRowAvx2(row + x, texels + x + columnShift, insideEnd - x, (Index & kSpanBlended) != 0);
+                    x = insideEnd;
+                }
+            }
             for (; x < insideEnd; ++x)
                 PutPixel<Index>(row[x], texels[x + columnShift], color, kTinted);
             for (; x <= last; ++x)

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -502,6 +503,56 @@ TEST(TexelRowsTest, OnlyTrianglesMappingTexelsOneToOneAreCopied)
         EXPECT_EQ(FirstDifference(drawCase.mPicture, copied, sampled), "") << Describe(drawCase);
         EXPECT_EQ(refused, test.mCopied ? 0 : 2);
         EXPECT_TRUE(copied.mBytes != drawCase.mPicture.mBytes) << "nothing drawn";
+    }
+}
+
+TEST(TexelRowsTest, OpaqueTargetsTakeEachTexelByItsAlpha)
+{
+    // A blit, as the 3D device gets it, of a 43 x 1 picture over a row of 0x204060 with a
+    // stray alpha byte, on an opaque 32-bit target: long enough for rows done several
+    // pixels a step and the pixels left over.
+    struct Texel {
+        uint32_t mTexel;
+        uint32_t mExpected;
+    };
+    constexpr uint32_t kPixel = 0x12204060;
+    const Texel kinds[] = {
+        {0x00FFFFFF, kPixel},     // transparent: left as it is, alpha byte and all
+        {0x01FFFFFF, 0xFF20405F}, // 1/256 of white
+        {0x80FFFFFF, 0xFF8F9FAF}, // half
+        {0xFEFFFFFF, 0xFFFDFDFD}, // all but 2/256
+        {0xFE0080FF, 0xFF007FFD},
+        {0xFFABCDEF, 0xFFABCDEF}, // opaque: replaces the pixel
+    };
+    constexpr int kWidth = 43;
+    std::vector<uint32_t> texels(kWidth);
+    std::vector<uint32_t> pixels(kWidth, kPixel);
+    for (int x = 0; x < kWidth; ++x)
+        texels[x] = kinds[x % std::size(kinds)].mTexel;
+    SpanTexture texture;
+    texture.mBits = texels.data();
+    texture.mPitch = kWidth;
+    texture.mWidth = kWidth;
+    texture.mHeight = 1;
+    texture.mSampleArea = {0, 0, kWidth, 1};
+    RasterTarget target;
+    target.mBits = reinterpret_cast<uint8_t*>(pixels.data());
+    target.mPitch = kWidth * 4;
+    target.mFormat = DDraw::Raster::kFormat888;
+    target.mClip = {0, 0, kWidth, 1};
+    RasterStyle style;
+    style.mTexture = &texture;
+    style.mBlended = true;
+    style.mLinear = true;
+    const float right = kWidth - 0.5f;
+    const DDraw::Raster::Vertex strip[4] = {{-0.5f, -0.5f, 0.0f, 0.0f, 0xFFFFFFFF},
+                                            {-0.5f, 0.5f, 0.0f, 1.0f, 0xFFFFFFFF},
+                                            {right, -0.5f, 1.0f, 0.0f, 0xFFFFFFFF},
+                                            {right, 0.5f, 1.0f, 1.0f, 0xFFFFFFFF}};
+    DDraw::Raster::RasterizeTexturedPolygon(strip, 4, style, target);
+    for (int x = 0; x < kWidth; ++x) {
+        const Texel& kind = kinds[x % std::size(kinds)];
+        EXPECT_EQ(pixels[x], kind.mExpected) << std::hex << "texel 0x" << kind.mTexel << " at " << std::dec << x;
     }
 }
 
