@@ -3,15 +3,17 @@
 // library's, in the same run, so that the ratio of the two shows where our inner loops
 // stand.
 //
-// And the habitat's layers on the 2D screen surface: the 800x600 background and top drawn at
-// a float 0, 0 with colourising on in white, as the game session draws them every frame, and
-// the same pictures by the plain blit at 0, 0 beside it.
+// And the habitat's layers of every frame: on the 2D screen surface, the 800x600 background
+// and top drawn at a float 0, 0 with colourising on in white, as the game session draws
+// them, and the same pictures by the plain blit at 0, 0 beside it; and the 3D device's
+// rasteriser drawing the two pictures as the device gets them.
 
 #include "bench/DrawingPairs.h"
 #include "framework/directx/DDImage.h"
 #include "framework/directx/DDInterface.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/resources/ImageLib.h"
+#include "platform/ddraw/raster/TriangleRasterizer.h"
 #include "platform/win32/MessageQueue.h"
 #include "platform/win32/Window.h"
 #include "tools/PictureApp.h"
@@ -21,6 +23,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -123,5 +126,56 @@ const bool kRegistered = [] {
     }
     return true;
 }();
+
+// The habitat's background and top drawn by the rasteriser as a blit of each reaches it
+// from the 3D device: a strip of two triangles with its corners on the half-pixel grid,
+// bilinear filtering and blending on (as the game sets them in 3D), onto the opaque 800 x 600
+// screen. At a whole-pixel position (argument 0) the texels map one to one onto pixels and
+// are copied row by row; a quarter pixel off (argument 1), every pixel is sampled.
+void BM_RasterizeScreenPictures(benchmark::State& state)
+{
+    constexpr int kWidth = 800;
+    constexpr int kHeight = 600;
+    const float offset = static_cast<float>(state.range(0)) * 0.25f;
+    std::vector<std::unique_ptr<ImageLib::Image>> pictures;
+    for (const char* name : {"habitats/amazon_back.png", "habitats/amazon_top.png"}) {
+        pictures.emplace_back(
+            ImageLib::GetImage(std::string(GREENATLAS_BUILD_DIR) + "/content/images/" + name, false));
+        if (pictures.back() == nullptr)
+            std::abort();
+    }
+    std::vector<uint32_t> screen(static_cast<size_t>(kWidth) * kHeight, 0xFF204060);
+    DDraw::Raster::RasterTarget target;
+    target.mBits = reinterpret_cast<uint8_t*>(screen.data());
+    target.mPitch = kWidth * 4;
+    target.mFormat = DDraw::Raster::kFormat888;
+    target.mClip = {0, 0, kWidth, kHeight};
+    for (auto _ : state) {
+        for (const auto& picture : pictures) {
+            DDraw::Raster::SpanTexture texture;
+            texture.mBits = picture->GetBits();
+            texture.mPitch = picture->GetWidth();
+            texture.mWidth = picture->GetWidth();
+            texture.mHeight = picture->GetHeight();
+            texture.mSampleArea = {0, 0, texture.mWidth, texture.mHeight};
+            DDraw::Raster::RasterStyle style;
+            style.mTexture = &texture;
+            style.mBlended = true;
+            style.mLinear = true;
+            const float left = offset - 0.5f;
+            const float top = offset - 0.5f;
+            const float right = left + static_cast<float>(texture.mWidth);
+            const float bottom = top + static_cast<float>(texture.mHeight);
+            const DDraw::Raster::Vertex strip[4] = {{left, top, 0.0f, 0.0f, 0xFFFFFFFF},
+                                                    {left, bottom, 0.0f, 1.0f, 0xFFFFFFFF},
+                                                    {right, top, 1.0f, 0.0f, 0xFFFFFFFF},
+                                                    {right, bottom, 1.0f, 1.0f, 0xFFFFFFFF}};
+            DDraw::Raster::RasterizeTexturedPolygon(strip, 4, style, target);
+        }
+        benchmark::DoNotOptimize(screen.data());
+    }
+    state.SetLabel(state.range(0) == 0 ? "texel rows" : "sampled");
+}
+BENCHMARK(BM_RasterizeScreenPictures)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

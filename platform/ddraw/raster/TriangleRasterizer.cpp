@@ -70,12 +70,13 @@ bool IsFinite(const Vertex& vertex)
 }
 
 // Rounds to fixed point with the given number of fraction bits, clamped to +-limit so
-// that any input, even a non-finite one, gives a defined value.
+// that any input, even a non-finite one, gives a defined value. Scaling by a power of two
+// is exact.
 int64_t ToFixed(const double value, const int fractionBits, const double limit)
 {
     if (!std::isfinite(value))
         return 0;
-    return std::llround(std::ldexp(std::clamp(value, -limit, limit), fractionBits));
+    return std::llround(std::clamp(value, -limit, limit) * static_cast<double>(int64_t{1} << fractionBits));
 }
 
 FixedVertex ToFixedVertex(const Vertex& vertex, const ClipBounds& bounds, const SpanTexture* texture)
@@ -112,34 +113,72 @@ int64_t FloorDiv(const int64_t numerator, const int64_t denominator)
 // One edge of a triangle in 24.8 fixed point, oriented so that the inside is where its
 // function is positive. A pixel centre exactly on the edge belongs to the triangle when the
 // edge is a left or a top edge: of two triangles sharing an edge exactly one draws it.
-struct Edge {
-    int64_t mX = 0;
-    int64_t mY = 0;
-    int64_t mDx = 0;
-    int64_t mDy = 0;
-    bool mInclusive = false;
-
+//
+// The centre of column x of row y lies inside when -mDy * 256 * x + rest(y) > 0 (>= 0 when
+// inclusive), rest(y) = mDy * mX + mDx * (y * 256 - mY). Unless the edge is horizontal,
+// that bounds the columns by the floor of n(y) / (|mDy| * 256), n(y) being rest(y) (or
+// -rest(y) when the edge is exclusive); n grows by the same step from row to row, so the
+// edge is walked down its rows keeping the quotient and remainder of that division and
+// adding those of the step, and no row divides.
+class Edge {
+public:
     Edge() = default;
     Edge(const int64_t x0, const int64_t y0, const int64_t x1, const int64_t y1)
         : mX(x0), mY(y0), mDx(x1 - x0), mDy(y1 - y0), mInclusive(mDy < 0 || (mDy == 0 && mDx > 0))
     {
     }
 
-    // Narrows [first, last] to the columns of row y whose centres lie inside the edge.
-    void LimitRow(const int64_t y, int64_t& first, int64_t& last) const
+    // Puts the walk on row y.
+    void StartRow(const int64_t y)
     {
-        // Inside at column x: coefficient * x + rest > 0 (>= 0 when inclusive).
-        const int64_t coefficient = -mDy * 256;
+        if (mDy == 0)
+            return;
+        const int64_t sign = mInclusive ? 1 : -1;
+        mDivisor = (mDy < 0 ? -mDy : mDy) * 256;
         const int64_t rest = mDy * mX + mDx * (y * 256 - mY);
-        if (coefficient > 0) {
-            first = std::max(first, mInclusive ? -FloorDiv(rest, coefficient) : FloorDiv(-rest, coefficient) + 1);
-        } else if (coefficient < 0) {
-            const int64_t divisor = -coefficient;
-            last = std::min(last, mInclusive ? FloorDiv(rest, divisor) : -FloorDiv(-rest, divisor) - 1);
-        } else if (rest < 0 || (rest == 0 && !mInclusive)) {
-            last = first - 1;
+        mQuotient = FloorDiv(sign * rest, mDivisor);
+        mRemainder = sign * rest - mQuotient * mDivisor;
+        mStepQuotient = FloorDiv(sign * mDx * 256, mDivisor);
+        mStepRemainder = sign * mDx * 256 - mStepQuotient * mDivisor;
+    }
+
+    [[gnu::always_inline]] void NextRow()
+    {
+        mQuotient += mStepQuotient;
+        mRemainder += mStepRemainder;
+        if (mRemainder >= mDivisor) {
+            ++mQuotient;
+            mRemainder -= mDivisor;
         }
     }
+
+    // Narrows [first, last] to the columns of row y (the walk's row) whose centres lie
+    // inside the edge.
+    [[gnu::always_inline]] void LimitRow(const int64_t y, int64_t& first, int64_t& last) const
+    {
+        if (mDy < 0) {
+            first = std::max(first, mInclusive ? -mQuotient : mQuotient + 1);
+        } else if (mDy > 0) {
+            last = std::min(last, mInclusive ? mQuotient : -mQuotient - 1);
+        } else {
+            const int64_t rest = mDx * (y * 256 - mY);
+            if (rest < 0 || (rest == 0 && !mInclusive))
+                last = first - 1;
+        }
+    }
+
+private:
+    int64_t mX = 0;
+    int64_t mY = 0;
+    int64_t mDx = 0;
+    int64_t mDy = 0;
+    bool mInclusive = false;
+    // The walk's division for its row, and the step from one row to the next.
+    int64_t mDivisor = 0;
+    int64_t mQuotient = 0;
+    int64_t mRemainder = 0;
+    int64_t mStepQuotient = 0;
+    int64_t mStepRemainder = 0;
 };
 
 // A quantity interpolated linearly across a triangle, stepped along a span in 32.32 fixed
@@ -160,6 +199,10 @@ public:
         mFixed = static_cast<uint64_t>(ToFixed(value, 32, kLimit));
         mStep = static_cast<uint64_t>(ToFixed(mDx, 32, kLimit));
     }
+
+    // Whether the value changes by exactly dx from one column to the next and by dy from one
+    // row to the next.
+    bool HasSlopes(const double dx, const double dy) const { return mDx == dx && mDy == dy; }
 
     void Step() { mFixed += mStep; }
     int64_t Fixed() const { return static_cast<int64_t>(mFixed); }
@@ -213,7 +256,20 @@ public:
     int64_t FirstRow() const { return FloorDiv(mTop, 65536); }
     int64_t LastRow() const { return FloorDiv(mBottom, 65536) + 1; }
 
-    void LimitRow(const int64_t y, int64_t& first, int64_t& last) const
+    // The edges are walked down the rows from StartRows on, one row per NextRow.
+    void StartRows(const int64_t y)
+    {
+        for (Edge& edge : mEdges)
+            edge.StartRow(y);
+    }
+    [[gnu::always_inline]] void NextRow()
+    {
+        for (Edge& edge : mEdges)
+            edge.NextRow();
+    }
+    // Narrows [first, last] to the columns of row y (the walk's row) whose centres lie
+    // inside the triangle.
+    [[gnu::always_inline]] void LimitRow(const int64_t y, int64_t& first, int64_t& last) const
     {
         for (const Edge& edge : mEdges)
             edge.LimitRow(y, first, last);
@@ -267,19 +323,28 @@ bool InSampleArea(const SpanTexture& texture, const __int128 u, const __int128 v
     return Texel(texture, u >> 32, v >> 32);
 }
 
+// Where bilinear sampling at a texture coordinate (32.32 texels) falls: the texel whose
+// centre is at or before it, and the weight (0..255 in 256ths) of the next texel.
+struct BilinearPosition {
+    int64_t mTexel = 0;
+    uint32_t mWeight = 0;
+};
+
+[[gnu::always_inline]] inline BilinearPosition LocateBilinear(const int64_t coordinate)
+{
+    // Texel centres sit half a texel in: move them onto whole coordinates.
+    const int64_t shifted = coordinate - (int64_t{1} << 31);
+    return {shifted >> 32, static_cast<uint32_t>(shifted >> 24) & 0xFF};
+}
+
 // The four texels around the sample point weighted by their overlap with a texel-sized
 // square centred on it. With blending the colours are weighted by alpha as well, so that
 // transparent texels lend no colour to their neighbours.
 template <bool Blended>
 [[gnu::always_inline]] inline uint32_t SampleBilinear(const SpanTexture& texture, const int64_t u, const int64_t v)
 {
-    // Texel centres sit half a texel in: move them onto whole coordinates.
-    const int64_t x = u - (int64_t{1} << 31);
-    const int64_t y = v - (int64_t{1} << 31);
-    const int64_t column = x >> 32;
-    const int64_t row = y >> 32;
-    const uint32_t fx = static_cast<uint32_t>(x >> 24) & 0xFF;
-    const uint32_t fy = static_cast<uint32_t>(y >> 24) & 0xFF;
+    const auto [column, fx] = LocateBilinear(u);
+    const auto [row, fy] = LocateBilinear(v);
     const std::array<uint32_t, 4> texels = {Texel(texture, column, row), Texel(texture, column + 1, row),
                                             Texel(texture, column, row + 1), Texel(texture, column + 1, row + 1)};
     const std::array<uint32_t, 4> weights = {(256 - fx) * (256 - fy), fx * (256 - fy), (256 - fx) * fy, fx * fy};
@@ -313,8 +378,8 @@ uint32_t Modulate(const uint32_t a, const uint32_t b)
 // may change from pixel to pixel (an interpolated vertex colour), so the tinted mix is
 // computed here rather than through the blits' per-colour operations: the source scaled by
 // the tint and laid over the destination with weight w, red and blue together for a grey.
-uint32_t MixTinted(const uint32_t dest, const uint32_t src, const uint32_t weight, const uint32_t alpha,
-                   const uint32_t tint)
+[[gnu::always_inline]] inline uint32_t MixTinted(const uint32_t dest, const uint32_t src, const uint32_t weight,
+                                                const uint32_t alpha, const uint32_t tint)
 {
     const uint32_t tintRed = (tint >> 16) & 0xFF;
     const uint32_t tintGreen = (tint >> 8) & 0xFF;
@@ -335,6 +400,32 @@ uint32_t MixTinted(const uint32_t dest, const uint32_t src, const uint32_t weigh
     return (red + destRed) | (green + destGreen) | (blue + destBlue) | (alpha << 24);
 }
 
+// Normal mode, untinted, onto an opaque pixel: the source of alpha a (1..255, or 0 to leave
+// the pixel as it is) replaces the pixel when opaque and is mixed in by a otherwise, the
+// result opaque. Written with selects rather than branches, so that a row of them compiles
+// to a loop doing several pixels a step.
+[[gnu::always_inline]] inline uint32_t OverOpaque(const uint32_t dest, const uint32_t src, const uint32_t alpha)
+{
+    const uint32_t laid = alpha == 255 ? src | 0xFF000000 : Mix(dest, src, alpha) | 0xFF000000;
+    return alpha == 0 ? dest : laid;
+}
+
+// Texels laid over a row of opaque 32-bit pixels by OverOpaque, by their alpha when blended
+// and as opaque otherwise, eight pixels a step. Compiled for AVX2 and called only where the
+// processor has it (HasAvx2): without AVX2's 32-bit multiplies, a pixel at a time is faster.
+[[gnu::target("avx2")]] void OverOpaqueRowAvx2(uint32_t* const dest, const uint32_t* const src, const int64_t count,
+                                               const bool blended)
+{
+    for (int64_t i = 0; i < count; ++i)
+        dest[i] = OverOpaque(dest[i], src[i], blended ? src[i] >> 24 : 255);
+}
+
+bool HasAvx2()
+{
+    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+    return hasAvx2;
+}
+
 // Normal mode: the source (alpha sa, already 255 when the texels' alpha is not used) over
 // the destination. An opaque destination stays opaque and takes opaque texels unchanged.
 // Three destination layouts share the opaque form; inlined, it costs the hot loops no call.
@@ -346,10 +437,7 @@ template <bool OpaqueDest>
     if (alpha == 0)
         return;
     if (OpaqueDest) {
-        if (!tinted && alpha == 255)
-            dest = src | 0xFF000000;
-        else
-            dest = tinted ? MixTinted(dest, src, alpha, 255, tint) : Mix(dest, src, alpha) | 0xFF000000;
+        dest = tinted ? MixTinted(dest, src, alpha, 255, tint) : OverOpaque(dest, src, alpha);
         return;
     }
     static const uint16_t* const overBlend = OverBlendTable();
@@ -429,6 +517,44 @@ using DestPixels = std::conditional_t<
     (Index & kSpanFormatMask) == kSpanFormat565, Pixels16<6>,
     std::conditional_t<(Index & kSpanFormatMask) == kSpanFormat555, Pixels16<5>, Pixels32>>;
 
+// Writes the source pixel src onto a destination pixel by the rules of the index's draw.
+template <uint32_t Index>
+[[gnu::always_inline]] inline void PutPixel(typename DestPixels<Index>::Pixel& pixel, const uint32_t src,
+                                            const uint32_t tint, const bool tinted)
+{
+    constexpr bool kBlended = (Index & kSpanBlended) != 0;
+    // Only 8888 has an alpha channel.
+    constexpr bool kOpaqueDest = (Index & kSpanFormatMask) != 0;
+    using Pixels = DestPixels<Index>;
+    uint32_t widened = 0;
+    uint32_t& dest = Pixels::Open(pixel, widened);
+    if constexpr ((Index & kSpanAdditive) != 0)
+        AddPixel(dest, src, kBlended, tint, tinted);
+    else
+        BlendPixel<kOpaqueDest>(dest, src, kBlended ? src >> 24 : 255, tint, tinted);
+    Pixels::Close(pixel, dest);
+}
+
+// Calls drawSpan(row, y, first, last) for every row y of the triangle inside the target's
+// clip that has pixel centres inside the triangle, first..last being their columns and row
+// the destination's row of pixels.
+template <typename Pixel, typename DrawSpan>
+[[gnu::always_inline]] inline void ForEachSpan(TriangleSetup& setup, const RasterTarget& target,
+                                               const DrawSpan& drawSpan)
+{
+    const Area& clip = target.mClip;
+    const int64_t firstRow = std::max<int64_t>(setup.FirstRow(), clip.mY);
+    const int64_t lastRow = std::min<int64_t>(setup.LastRow(), int64_t{clip.mY} + clip.mHeight - 1);
+    setup.StartRows(firstRow);
+    for (int64_t y = firstRow; y <= lastRow; ++y, setup.NextRow()) {
+        int64_t first = clip.mX;
+        int64_t last = int64_t{clip.mX} + clip.mWidth - 1;
+        setup.LimitRow(y, first, last);
+        if (first <= last)
+            drawSpan(reinterpret_cast<Pixel*>(target.mBits + y * target.mPitch), y, first, last);
+    }
+}
+
 // The span routine of one index: every row of the triangle inside the clip, every pixel of
 // the row sampled, coloured and written by the index's rules.
 template <uint32_t Index>
@@ -438,17 +564,12 @@ void DrawTriangle(const TriangleRecord& triangle, const RasterTarget& target, co
     constexpr bool kLinear = (Index & kSpanLinear) != 0;
     constexpr bool kTinted = (Index & kSpanTinted) != 0;
     constexpr bool kVertexColor = (Index & kSpanVertexColor) != 0;
-    constexpr bool kBlended = (Index & kSpanBlended) != 0;
     constexpr bool kTextured = (Index & kSpanTextured) != 0;
-    // Only 8888 has an alpha channel.
-    constexpr bool kOpaqueDest = (Index & kSpanFormatMask) != 0;
-    constexpr bool kAdditive = (Index & kSpanAdditive) != 0;
-    using Pixels = DestPixels<Index>;
+    using Pixel = typename DestPixels<Index>::Pixel;
 
     TriangleSetup setup;
     if (!setup.Init(triangle))
         return;
-    const Area& clip = target.mClip;
     Interpolator u;
     Interpolator v;
     if constexpr (kTextured) {
@@ -460,14 +581,7 @@ void DrawTriangle(const TriangleRecord& triangle, const RasterTarget& target, co
         channels = {setup.Plane(&FixedVertex::mA, 65536.0), setup.Plane(&FixedVertex::mR, 65536.0),
                     setup.Plane(&FixedVertex::mG, 65536.0), setup.Plane(&FixedVertex::mB, 65536.0)};
     }
-    const int64_t firstRow = std::max<int64_t>(setup.FirstRow(), clip.mY);
-    const int64_t lastRow = std::min<int64_t>(setup.LastRow(), int64_t{clip.mY} + clip.mHeight - 1);
-    for (int64_t y = firstRow; y <= lastRow; ++y) {
-        int64_t first = clip.mX;
-        int64_t last = int64_t{clip.mX} + clip.mWidth - 1;
-        setup.LimitRow(y, first, last);
-        if (first > last)
-            continue;
+    ForEachSpan<Pixel>(setup, target, [&](Pixel* const row, const int64_t y, const int64_t first, const int64_t last) {
         if constexpr (kTextured) {
             u.StartSpan(first, y);
             v.StartSpan(first, y);
@@ -476,7 +590,6 @@ void DrawTriangle(const TriangleRecord& triangle, const RasterTarget& target, co
             for (Interpolator& channel : channels)
                 channel.StartSpan(first, y);
         }
-        auto* const row = reinterpret_cast<typename Pixels::Pixel*>(target.mBits + y * target.mPitch);
         // A nearest-sampled span whose ends both fall on the sample area lies on it all the
         // way (the texture coordinates change linearly along it): its texels are read
         // without clamping.
@@ -492,7 +605,7 @@ void DrawTriangle(const TriangleRecord& triangle, const RasterTarget& target, co
             uint32_t src = kWhite;
             if constexpr (kTextured) {
                 if (kLinear)
-                    src = SampleBilinear<kBlended>(*texture, u.Fixed(), v.Fixed());
+                    src = SampleBilinear<(Index & kSpanBlended) != 0>(*texture, u.Fixed(), v.Fixed());
                 else if (unclamped)
                     src = texture->mBits[(v.Fixed() >> 32) * texture->mPitch + (u.Fixed() >> 32) - areaStart];
                 else
@@ -510,26 +623,103 @@ void DrawTriangle(const TriangleRecord& triangle, const RasterTarget& target, co
                 tint = kTinted ? Modulate(vertexColor, color) : vertexColor;
                 tinted = tint != kWhite;
             }
-            uint32_t widened = 0;
-            uint32_t& dest = Pixels::Open(row[x], widened);
-            if constexpr (kAdditive)
-                AddPixel(dest, src, kBlended, tint, tinted);
-            else
-                BlendPixel<kOpaqueDest>(dest, src, kBlended ? src >> 24 : 255, tint, tinted);
-            Pixels::Close(row[x], dest);
+            PutPixel<Index>(row[x], src, tint, tinted);
         }
+    });
+}
+
+// Texel rows. A triangle whose texture coordinates grow by exactly one texel per pixel to
+// the right (u) and per row down (v), and not at all the other way, maps texels one to one
+// onto pixels: an unturned, unscaled picture. Its interpolation is then exact (sums of
+// 16.16 numbers far from any limit), so every span's sample points step exactly one texel
+// along one texel row, and their offset from the pixel centres is the same all over the
+// triangle. Nearest sampling reads consecutive texels; so does bilinear sampling where the
+// sample points lie on texel centres to within its 8-bit weights, for then the texel
+// under each point weighs everything and comes out unchanged (a texel of alpha 0, which
+// blended bilinear sampling turns into 0, adds and blends nothing either way). Such a
+// triangle is drawn by reading its texels straight from the texture, clamped to the sample
+// area and written by the span routine's rules; any other one is refused.
+template <uint32_t Index>
+bool DrawTexelRows(const TriangleRecord& triangle, const RasterTarget& target, const SpanTexture* texture,
+                   const uint32_t color)
+{
+    constexpr bool kTextured = (Index & kSpanTextured) != 0;
+    constexpr bool kVertexColor = (Index & kSpanVertexColor) != 0;
+    if constexpr (!kTextured || kVertexColor) {
+        return false;
+    } else {
+        constexpr bool kLinear = (Index & kSpanLinear) != 0;
+        constexpr bool kTinted = (Index & kSpanTinted) != 0;
+        // Untinted normal mode onto opaque 32-bit pixels may go a row at a time.
+        constexpr bool kOverOpaqueRows = (Index & (kSpanTinted | kSpanAdditive | kSpanFormatMask)) == kSpanFormat888;
+        using Pixel = typename DestPixels<Index>::Pixel;
+
+        // 2^29 texels in 16.16, half the limit at which interpolated values are clamped:
+        // corners within it keep every sample point, and the one of pixel (0, 0), inside it.
+        constexpr int64_t kTexelLimit = int64_t{1} << 45;
+        for (const FixedVertex& vertex : triangle.mVertices) {
+            if (vertex.mU < -kTexelLimit || vertex.mU > kTexelLimit || vertex.mV < -kTexelLimit ||
+                vertex.mV > kTexelLimit)
+                return false;
+        }
+        TriangleSetup setup;
+        if (!setup.Init(triangle))
+            return false;
+        Interpolator u = setup.Plane(&FixedVertex::mU, 65536.0);
+        Interpolator v = setup.Plane(&FixedVertex::mV, 65536.0);
+        if (!u.HasSlopes(1.0, 0.0) || !v.HasSlopes(0.0, 1.0))
+            return false;
+        // The sample point of pixel (x, y) is the one of pixel (0, 0) moved by (x, y) texels.
+        u.StartSpan(0, 0);
+        v.StartSpan(0, 0);
+        if constexpr (kLinear) {
+            if (LocateBilinear(u.Fixed()).mWeight != 0 || LocateBilinear(v.Fixed()).mWeight != 0)
+                return false;
+        }
+        // Pixel (x, y) takes the texel (x + columnShift, y + rowShift) of the sample area,
+        // clamped to it.
+        const Area& area = texture->mSampleArea;
+        const int64_t columnShift = (u.Fixed() >> 32) - area.mX;
+        const int64_t rowShift = (v.Fixed() >> 32) - area.mY;
+        const auto copyRow = [&](Pixel* const row, const int64_t y, const int64_t first, const int64_t last) {
+            const int64_t texelRow = std::clamp<int64_t>(y + rowShift, 0, area.mHeight - 1);
+            const uint32_t* const texels = texture->mBits + texelRow * texture->mPitch;
+            const int64_t insideFirst = std::clamp<int64_t>(-columnShift, first, last + 1);
+            const int64_t insideEnd = std::clamp<int64_t>(int64_t{area.mWidth} - columnShift, first, last + 1);
+            int64_t x = first;
+            for (; x < insideFirst; ++x)
+                PutPixel<Index>(row[x], texels[0], color, kTinted);
+            if constexpr (kOverOpaqueRows) {
+                if (HasAvx2()) {
+                    OverOpaqueRowAvx2(row + x, texels + x + columnShift, insideEnd - x, (Index & kSpanBlended) != 0);
+                    x = insideEnd;
+                }
+            }
+            for (; x < insideEnd; ++x)
+                PutPixel<Index>(row[x], texels[x + columnShift], color, kTinted);
+            for (; x <= last; ++x)
+                PutPixel<Index>(row[x], texels[area.mWidth - 1], color, kTinted);
+        };
+        ForEachSpan<Pixel>(setup, target, copyRow);
+        return true;
     }
 }
 
-using SpanRoutine = void (*)(const TriangleRecord&, const RasterTarget&, const SpanTexture*, uint32_t);
+// The routines of one span routine index: the span routine, and the texel-row routine tried
+// before it.
+struct SpanRoutines {
+    void (*mSpans)(const TriangleRecord&, const RasterTarget&, const SpanTexture*, uint32_t);
+    bool (*mTexelRows)(const TriangleRecord&, const RasterTarget&, const SpanTexture*, uint32_t);
+};
 
 template <size_t... Indices>
-constexpr std::array<SpanRoutine, kSpanRoutineCount> MakeSpanRoutines(std::index_sequence<Indices...>)
+constexpr std::array<SpanRoutines, kSpanRoutineCount> MakeSpanRoutines(std::index_sequence<Indices...>)
 {
-    return {&DrawTriangle<static_cast<uint32_t>(Indices)>...};
+    return {SpanRoutines{&DrawTriangle<static_cast<uint32_t>(Indices)>,
+                         &DrawTexelRows<static_cast<uint32_t>(Indices)>}...};
 }
 
-constexpr std::array<SpanRoutine, kSpanRoutineCount> kSpanRoutines =
+constexpr std::array<SpanRoutines, kSpanRoutineCount> kSpanRoutines =
     MakeSpanRoutines(std::make_index_sequence<kSpanRoutineCount>());
 
 } // namespace
@@ -626,7 +816,15 @@ void RasterizeTriangleSpans(const uint32_t index, const TriangleRecord& triangle
 {
     if (index >= kSpanRoutines.size())
         return;
-    kSpanRoutines[index](triangle, target, texture, color);
+    kSpanRoutines[index].mSpans(triangle, target, texture, color);
+}
+
+bool RasterizeTexelRows(const uint32_t index, const TriangleRecord& triangle, const RasterTarget& target,
+                        const SpanTexture* texture, const uint32_t color)
+{
+    if (index >= kSpanRoutines.size())
+        return false;
+    return kSpanRoutines[index].mTexelRows(triangle, target, texture, color);
 }
 
 void RasterizeTexturedPolygon(const Vertex* vertices, const int count, const RasterStyle& style,
@@ -650,9 +848,11 @@ void RasterizeTexturedPolygon(const Vertex* vertices, const int count, const Ras
         std::array<FixedVertex, kMaxClipVertices> fixed;
         for (int k = 0; k < clippedCount; ++k)
             fixed[k] = ToFixedVertex(clipped[k], bounds, style.mTexture);
-        for (int k = 1; k + 1 < clippedCount; ++k)
-            RasterizeTriangleSpans(index, TriangleRecord{{fixed[0], fixed[k], fixed[k + 1]}}, target, style.mTexture,
-                                   style.mColor);
+        for (int k = 1; k + 1 < clippedCount; ++k) {
+            const TriangleRecord record{{fixed[0], fixed[k], fixed[k + 1]}};
+            if (!RasterizeTexelRows(index, record, target, style.mTexture, style.mColor))
+                RasterizeTriangleSpans(index, record, target, style.mTexture, style.mColor);
+        }
     }
 }
 

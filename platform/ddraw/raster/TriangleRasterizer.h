@@ -123,7 +123,8 @@ uint32_t SpanRoutineIndex(const RasterStyle& style, int format);
 
 // Draws the vertices as a triangle strip (triangle i is v[i], v[i+1], v[i+2] with the last
 // two swapped for odd i, so all keep one winding). Each triangle is clipped to the target's
-// clip rectangle and drawn as a fan of the clipped polygon.
+// clip rectangle and drawn as a fan of the clipped polygon, each triangle of the fan by
+// RasterizeTexelRows where it can and by RasterizeTriangleSpans otherwise.
 void RasterizeTexturedPolygon(const Vertex* vertices, int count, const RasterStyle& style,
                               const RasterTarget& target);
 
@@ -131,5 +132,13 @@ void RasterizeTexturedPolygon(const Vertex* vertices, int count, const RasterSty
 // kSpanRoutineCount or more draws nothing.
 void RasterizeTriangleSpans(uint32_t index, const TriangleRecord& triangle, const RasterTarget& target,
                             const SpanTexture* texture, uint32_t color);
+
+// Draws the triangle as RasterizeTriangleSpans draws it, pixel for pixel, but by copying
+// rows of texels where that routine samples every pixel: for a textured draw without vertex
+// colours whose texture coordinates step exactly one texel per pixel across and one per
+// row down, with the sample points where bilinear sampling gives the texel itself when it
+// is on. Returns false, having drawn nothing, for any other triangle or draw.
+bool RasterizeTexelRows(uint32_t index, const TriangleRecord& triangle, const RasterTarget& target,
+                        const SpanTexture* texture, uint32_t color);
 
 } // namespace DDraw::Raster
