@@ -2,6 +2,8 @@
 
 #include "platform/ddraw/raster/PixelMix.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
@@ -411,13 +413,35 @@ uint32_t Modulate(const uint32_t a, const uint32_t b)
 }
 
 // Texels laid over a row of opaque 32-bit pixels by OverOpaque, by their alpha when blended
-// and as opaque otherwise, eight pixels a step. Compiled for AVX2 and called only where the
-// processor has it (HasAvx2): without AVX2's 32-bit multiplies, a pixel at a time is faster.
+// and as opaque otherwise, eight pixels a step. Eight opaque texels are copied and eight
+// transparent ones leave the pixels alone, as OverOpaque would: a picture's opaque body and
+// its clear surround, most of a frame's pixels, cost no mixing. Compiled for AVX2 and called
+// only where the processor has it (HasAvx2): without AVX2's 32-bit multiplies, a pixel at a
+// time is faster.
 [[gnu::target("avx2")]] void OverOpaqueRowAvx2(uint32_t* const dest, const uint32_t* const src, const int64_t count,
                                                const bool blended)
 {
-    for (int64_t i = 0; i < count; ++i)
-        dest[i] = OverOpaque(dest[i], src[i], blended ? src[i] >> 24 : 255);
+    if (!blended) {
+        for (int64_t i = 0; i < count; ++i)
+            dest[i] = src[i] | 0xFF000000;
+        return;
+    }
+    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000));
+    int64_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i texels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        const __m256i alphas = _mm256_and_si256(texels, alphaMask);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, alphaMask)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + i), texels);
+            continue;
+        }
+        if (_mm256_testz_si256(alphas, alphas))
+            continue;
+        for (int64_t k = i; k < i + 8; ++k)
+            dest[k] = OverOpaque(dest[k], src[k], src[k] >> 24);
+    }
+    for (; i < count; ++i)
+        dest[i] = OverOpaque(dest[i], src[i], src[i] >> 24);
 }
 
 bool HasAvx2()

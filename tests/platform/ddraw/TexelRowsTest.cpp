@@ -508,9 +508,10 @@ TEST(TexelRowsTest, OnlyTrianglesMappingTexelsOneToOneAreCopied)
 
 TEST(TexelRowsTest, OpaqueTargetsTakeEachTexelByItsAlpha)
 {
-    // A blit, as the 3D device gets it, of a 43 x 1 picture over a row of 0x204060 with a
+    // A blit, as the 3D device gets it, of a 99 x 1 picture over a row of 0x204060 with a
     // stray alpha byte, on an opaque 32-bit target: long enough for rows done several
-    // pixels a step and the pixels left over.
+    // pixels a step and the pixels left over. The kinds of texel come mixed pixel by pixel,
+    // and in runs of sixteen, which a row done several pixels a step takes whole.
     struct Texel {
         uint32_t mTexel;
         uint32_t mExpected;
@@ -524,35 +525,38 @@ TEST(TexelRowsTest, OpaqueTargetsTakeEachTexelByItsAlpha)
         {0xFE0080FF, 0xFF007FFD},
         {0xFFABCDEF, 0xFFABCDEF}, // opaque: replaces the pixel
     };
-    constexpr int kWidth = 43;
-    std::vector<uint32_t> texels(kWidth);
-    std::vector<uint32_t> pixels(kWidth, kPixel);
-    for (int x = 0; x < kWidth; ++x)
-        texels[x] = kinds[x % std::size(kinds)].mTexel;
-    SpanTexture texture;
-    texture.mBits = texels.data();
-    texture.mPitch = kWidth;
-    texture.mWidth = kWidth;
-    texture.mHeight = 1;
-    texture.mSampleArea = {0, 0, kWidth, 1};
-    RasterTarget target;
-    target.mBits = reinterpret_cast<uint8_t*>(pixels.data());
-    target.mPitch = kWidth * 4;
-    target.mFormat = DDraw::Raster::kFormat888;
-    target.mClip = {0, 0, kWidth, 1};
-    RasterStyle style;
-    style.mTexture = &texture;
-    style.mBlended = true;
-    style.mLinear = true;
-    const float right = kWidth - 0.5f;
-    const DDraw::Raster::Vertex strip[4] = {{-0.5f, -0.5f, 0.0f, 0.0f, 0xFFFFFFFF},
-                                            {-0.5f, 0.5f, 0.0f, 1.0f, 0xFFFFFFFF},
-                                            {right, -0.5f, 1.0f, 0.0f, 0xFFFFFFFF},
-                                            {right, 0.5f, 1.0f, 1.0f, 0xFFFFFFFF}};
-    DDraw::Raster::RasterizeTexturedPolygon(strip, 4, style, target);
-    for (int x = 0; x < kWidth; ++x) {
-        const Texel& kind = kinds[x % std::size(kinds)];
-        EXPECT_EQ(pixels[x], kind.mExpected) << std::hex << "texel 0x" << kind.mTexel << " at " << std::dec << x;
+    constexpr int kWidth = 99;
+    for (const int runLength : {1, 16}) {
+        const auto kindAt = [&](const int x) -> const Texel& { return kinds[(x / runLength) % std::size(kinds)]; };
+        std::vector<uint32_t> texels(kWidth);
+        std::vector<uint32_t> pixels(kWidth, kPixel);
+        for (int x = 0; x < kWidth; ++x)
+            texels[x] = kindAt(x).mTexel;
+        SpanTexture texture;
+        texture.mBits = texels.data();
+        texture.mPitch = kWidth;
+        texture.mWidth = kWidth;
+        texture.mHeight = 1;
+        texture.mSampleArea = {0, 0, kWidth, 1};
+        RasterTarget target;
+        target.mBits = reinterpret_cast<uint8_t*>(pixels.data());
+        target.mPitch = kWidth * 4;
+        target.mFormat = DDraw::Raster::kFormat888;
+        target.mClip = {0, 0, kWidth, 1};
+        RasterStyle style;
+        style.mTexture = &texture;
+        style.mBlended = true;
+        style.mLinear = true;
+        const float right = kWidth - 0.5f;
+        const DDraw::Raster::Vertex strip[4] = {{-0.5f, -0.5f, 0.0f, 0.0f, 0xFFFFFFFF},
+                                                {-0.5f, 0.5f, 0.0f, 1.0f, 0xFFFFFFFF},
+                                                {right, -0.5f, 1.0f, 0.0f, 0xFFFFFFFF},
+                                                {right, 0.5f, 1.0f, 1.0f, 0xFFFFFFFF}};
+        DDraw::Raster::RasterizeTexturedPolygon(strip, 4, style, target);
+        for (int x = 0; x < kWidth; ++x) {
+            EXPECT_EQ(pixels[x], kindAt(x).mExpected) << std::hex << "texel 0x" << kindAt(x).mTexel << " at "
+                                                      << std::dec << x << ", kinds in runs of " << runLength;
+        }
     }
 }
 
