@@ -9,14 +9,10 @@
 // rasteriser drawing the two pictures as the device gets them.
 
 #include "bench/DrawingPairs.h"
-#include "framework/directx/DDImage.h"
-#include "framework/directx/DDInterface.h"
+#include "bench/FrameDisplay.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/resources/ImageLib.h"
 #include "platform/ddraw/raster/TriangleRasterizer.h"
-#include "platform/win32/MessageQueue.h"
-#include "platform/win32/Window.h"
-#include "tools/PictureApp.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,51 +27,11 @@ namespace {
 // loaded as the game loads its pictures.
 class HabitatLayers {
 public:
-    HabitatLayers()
-    {
-        Win32::WNDCLASSA windowClass{};
-        windowClass.lpfnWndProc = &Win32::DefWindowProcA;
-        windowClass.lpszClassName = "HabitatLayersBench";
-        Win32::RegisterClassA(&windowClass);
-        mWindow = Win32::CreateWindowExA(0, "HabitatLayersBench", "Habitat Layers Bench", Win32::WS_POPUP, 0, 0,
-                                         Bench::kScreenWidth, Bench::kScreenHeight, nullptr, nullptr, nullptr,
-                                         nullptr);
-        mDisplay = std::make_unique<Zest::DDInterface>(&mApp);
-        mDisplay->mIs3D = false;
-        if (mWindow == nullptr || mDisplay->Init(mWindow, true) != Zest::DDInterface::RESULT_OK)
-            std::abort();
-        mBackground = Picture("habitats/amazon_back.png");
-        mTop = Picture("habitats/amazon_top.png");
-    }
-    ~HabitatLayers()
-    {
-        mBackground.reset();
-        mTop.reset();
-        mDisplay.reset();
-        Win32::DestroyWindow(mWindow);
-    }
-    HabitatLayers(const HabitatLayers&) = delete;
-    HabitatLayers& operator=(const HabitatLayers&) = delete;
+    Zest::Graphics Screen() const { return Zest::Graphics(mDisplay.mDisplay->GetScreenImage()); }
 
-    Zest::Graphics Screen() const { return Zest::Graphics(mDisplay->GetScreenImage()); }
-
-    Tools::PictureApp mApp;
-    Win32::HWND mWindow = nullptr;
-    std::unique_ptr<Zest::DDInterface> mDisplay;
-    std::unique_ptr<Zest::DDImage> mBackground;
-    std::unique_ptr<Zest::DDImage> mTop;
-
-private:
-    std::unique_ptr<Zest::DDImage> Picture(const std::string& name)
-    {
-        const std::string path = std::string(GREENATLAS_BUILD_DIR) + "/content/images/" + name;
-        const std::unique_ptr<ImageLib::Image> file(ImageLib::GetImage(path, false));
-        if (file == nullptr)
-            std::abort();
-        auto picture = std::make_unique<Zest::DDImage>(mDisplay.get());
-        picture->SetBits(file->GetBits(), file->GetWidth(), file->GetHeight(), true);
-        return picture;
-    }
+    Bench::FrameDisplay mDisplay{false};
+    Zest::DDImage* const mBackground = mDisplay.Picture("habitats/amazon_back.png");
+    Zest::DDImage* const mTop = mDisplay.Picture("habitats/amazon_top.png");
 };
 
 // As GameSession::Draw and DrawOverlay draw them.
@@ -86,8 +42,8 @@ void BM_HabitatLayersAtFloat2D(benchmark::State& state)
         Zest::Graphics g = layers.Screen();
         g.SetColorizeImages(true);
         g.SetColor(Zest::Color::White);
-        g.DrawImageAtFloat(layers.mBackground.get(), 0.0f, 0.0f);
-        g.DrawImageAtFloat(layers.mTop.get(), 0.0f, 0.0f);
+        g.DrawImageAtFloat(layers.mBackground, 0.0f, 0.0f);
+        g.DrawImageAtFloat(layers.mTop, 0.0f, 0.0f);
     }
 }
 BENCHMARK(BM_HabitatLayersAtFloat2D)->Unit(benchmark::kMicrosecond);
@@ -98,8 +54,8 @@ void BM_HabitatLayersBlitted2D(benchmark::State& state)
     HabitatLayers layers;
     for (auto _ : state) {
         Zest::Graphics g = layers.Screen();
-        g.DrawImage(layers.mBackground.get(), 0, 0);
-        g.DrawImage(layers.mTop.get(), 0, 0);
+        g.DrawImage(layers.mBackground, 0, 0);
+        g.DrawImage(layers.mTop, 0, 0);
     }
 }
 BENCHMARK(BM_HabitatLayersBlitted2D)->Unit(benchmark::kMicrosecond);
