@@ -857,6 +857,10 @@ void RasterizeTexturedPolygon(const Vertex* vertices, const int count, const Ras
     const Area& clip = target.mClip;
     if (clip.mWidth <= 0 || clip.mHeight <= 0)
         return;
+    // In normal mode one tint of alpha 0 weighs every source pixel by 0 and changes no
+    // pixel: a faded-out picture, drawn every frame until it fades in, costs no walk.
+    if (!style.mAdditive && !style.mVertexColor && (style.mColor >> 24) == 0)
+        return;
     // The clip boundaries are the outer edges of the clip rectangle's border pixels, so the
     // clipped polygon covers exactly the pixel centres it covered inside the rectangle.
     const ClipBounds bounds{static_cast<float>(clip.mX) - 0.5f, static_cast<float>(clip.mX + clip.mWidth) - 0.5f,

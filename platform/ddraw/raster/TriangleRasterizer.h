@@ -124,7 +124,8 @@ uint32_t SpanRoutineIndex(const RasterStyle& style, int format);
 // Draws the vertices as a triangle strip (triangle i is v[i], v[i+1], v[i+2] with the last
 // two swapped for odd i, so all keep one winding). Each triangle is clipped to the target's
 // clip rectangle and drawn as a fan of the clipped polygon, each triangle of the fan by
-// RasterizeTexelRows where it can and by RasterizeTriangleSpans otherwise.
+// RasterizeTexelRows where it can and by RasterizeTriangleSpans otherwise. A normal-mode
+// draw under one tint of alpha 0 draws nothing and is skipped.
 void RasterizeTexturedPolygon(const Vertex* vertices, int count, const RasterStyle& style,
                               const RasterTarget& target);
 

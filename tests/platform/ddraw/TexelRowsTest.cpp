@@ -506,6 +506,56 @@ TEST(TexelRowsTest, OnlyTrianglesMappingTexelsOneToOneAreCopied)
     }
 }
 
+// A normal-mode draw under one tint of alpha 0, a picture faded out, weighs every texel by 0:
+// the span routines change no pixel, so the polygon may be skipped whole. Random cases of
+// every format and texture, mapped one to one or scaled, draw nothing under such tints and
+// do draw at full alpha; a strip under one is skipped.
+TEST(FadedOutTest, NormalDrawsUnderATintOfAlphaZeroChangeNoPixel)
+{
+    constexpr uint32_t kFirstSeed = 20261213;
+    constexpr int kCases = 1000;
+    int drawnAtFullAlpha = 0;
+    for (int i = 0; i < kCases; ++i) {
+        const uint32_t seed = kFirstSeed + static_cast<uint32_t>(i);
+        CaseMaker maker(seed);
+        DrawCase drawCase = OneToOneCase(maker);
+        if (maker.OneIn(2))
+            MapTexels(drawCase, [](const int64_t x, const int64_t y) { return std::pair{x * 2, y / 2}; });
+        drawCase.mStyle.mAdditive = false;
+        drawCase.mStyle.mColor = maker.DrawColor() & 0x00FFFFFF;
+        int refused = 0;
+        const RowPicture faded = DrawCaseOn(drawCase, false, refused);
+        EXPECT_TRUE(faded.mBytes == drawCase.mPicture.mBytes) << "seed " << seed << ": drawn\n" << Describe(drawCase);
+        drawCase.mStyle.mColor |= 0xFF000000;
+        drawnAtFullAlpha += DrawCaseOn(drawCase, false, refused).mBytes != drawCase.mPicture.mBytes ? 1 : 0;
+    }
+    EXPECT_GT(drawnAtFullAlpha, kCases / 4);
+
+    uint32_t texel = 0xFFABCDEF;
+    uint32_t pixel = 0xFF204060;
+    SpanTexture texture;
+    texture.mBits = &texel;
+    texture.mPitch = 1;
+    texture.mWidth = 1;
+    texture.mHeight = 1;
+    texture.mSampleArea = {0, 0, 1, 1};
+    RasterTarget target;
+    target.mBits = reinterpret_cast<uint8_t*>(&pixel);
+    target.mPitch = 4;
+    target.mFormat = DDraw::Raster::kFormat888;
+    target.mClip = {0, 0, 1, 1};
+    RasterStyle style;
+    style.mTexture = &texture;
+    style.mColor = 0x00FFFFFF;
+    const DDraw::Raster::Vertex strip[4] = {{-0.5f, -0.5f, 0.0f, 0.0f}, {-0.5f, 0.5f, 0.0f, 1.0f},
+                                            {0.5f, -0.5f, 1.0f, 0.0f}, {0.5f, 0.5f, 1.0f, 1.0f}};
+    DDraw::Raster::RasterizeTexturedPolygon(strip, 4, style, target);
+    EXPECT_EQ(pixel, 0xFF204060u);
+    style.mColor = 0xFFFFFFFF;
+    DDraw::Raster::RasterizeTexturedPolygon(strip, 4, style, target);
+    EXPECT_EQ(pixel, 0xFFABCDEFu);
+}
+
 TEST(TexelRowsTest, OpaqueTargetsTakeEachTexelByItsAlpha)
 {
     // A blit, as the 3D device gets it, of a 99 x 1 picture over a row of 0x204060 with a
