@@ -736,11 +736,25 @@ struct SpanRoutines {
     bool (*mTexelRows)(const TriangleRecord&, const RasterTarget&, const SpanTexture*, uint32_t);
 };
 
+// The index whose span routine an index takes: without a texture there is nothing to
+// sample, so the sampling bit is dropped and those indices share one routine each.
+constexpr uint32_t SpanRoutineOf(const uint32_t index)
+{
+    return (index & kSpanTextured) != 0 ? index : index & ~kSpanLinear;
+}
+
+// The index whose texel-row routine an index takes: only textured draws without vertex
+// colours have rows to copy; every other index takes index 0's, which refuses them all.
+constexpr uint32_t TexelRowsRoutineOf(const uint32_t index)
+{
+    return (index & (kSpanTextured | kSpanVertexColor)) == kSpanTextured ? index : 0;
+}
+
 template <size_t... Indices>
 constexpr std::array<SpanRoutines, kSpanRoutineCount> MakeSpanRoutines(std::index_sequence<Indices...>)
 {
-    return {SpanRoutines{&DrawTriangle<static_cast<uint32_t>(Indices)>,
-                         &DrawTexelRows<static_cast<uint32_t>(Indices)>}...};
+    return {SpanRoutines{&DrawTriangle<SpanRoutineOf(static_cast<uint32_t>(Indices))>,
+                         &DrawTexelRows<TexelRowsRoutineOf(static_cast<uint32_t>(Indices))>}...};
 }
 
 constexpr std::array<SpanRoutines, kSpanRoutineCount> kSpanRoutines =
