@@ -5,6 +5,7 @@
 #include "platform/win32/WindowSystem.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -101,21 +102,32 @@ private:
     static bool ConvertRow(const PixelView& primary, const uint8_t* row, const int left, const int right,
                            uint32_t* out)
     {
-        // The usual 32-bit display needs no conversion, only its unused top byte cleared.
+        // The usual 32-bit display needs no conversion, only its unused top byte cleared. Its
+        // pixels are read with a fixed size, as single loads rather than copies of a size
+        // known only at run time.
         if (primary.format->IsXrgb8888())
-            return StoreRow(row, 4, left, right, out, [](const uint32_t pixel) { return pixel & 0x00FFFFFF; });
-        return StoreRow(row, primary.format->BytesPerPixel(), left, right, out, [&primary](const uint32_t pixel) {
-            return primary.format->ToArgb(pixel, primary.palette) & 0x00FFFFFF;
+            return StoreRow(row, 4, left, right, out, [](const uint8_t* at) { return ReadPixel32(at) & 0x00FFFFFF; });
+        const int bytes = primary.format->BytesPerPixel();
+        return StoreRow(row, bytes, left, right, out, [&primary, bytes](const uint8_t* at) {
+            return primary.format->ToArgb(ReadPixel(at, bytes), primary.palette) & 0x00FFFFFF;
         });
     }
 
-    template <typename Convert>
+    static uint32_t ReadPixel32(const uint8_t* at)
+    {
+        uint32_t pixel = 0;
+        std::memcpy(&pixel, at, sizeof pixel);
+        return pixel;
+    }
+
+    // Stores read(pixel) of each pixel (bytes apart) from left to right - 1 in out.
+    template <typename Read>
     static bool StoreRow(const uint8_t* row, const int bytes, const int left, const int right, uint32_t* out,
-                         const Convert convert)
+                         const Read read)
     {
         uint32_t differ = 0;
         for (int x = left; x < right; ++x) {
-            const uint32_t colour = convert(ReadPixel(row + static_cast<ptrdiff_t>(x) * bytes, bytes));
+            const uint32_t colour = read(row + static_cast<ptrdiff_t>(x) * bytes);
             differ |= out[x] ^ colour;
             out[x] = colour;
         }

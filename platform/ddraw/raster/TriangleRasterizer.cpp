@@ -421,13 +421,17 @@ uint32_t Modulate(const uint32_t a, const uint32_t b)
 [[gnu::target("avx2")]] void OverOpaqueRowAvx2(uint32_t* const dest, const uint32_t* const src, const int64_t count,
                                                const bool blended)
 {
+    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000));
+    int64_t i = 0;
     if (!blended) {
-        for (int64_t i = 0; i < count; ++i)
+        for (; i + 8 <= count; i += 8) {
+            const __m256i texels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + i), _mm256_or_si256(texels, alphaMask));
+        }
+        for (; i < count; ++i)
             dest[i] = src[i] | 0xFF000000;
         return;
     }
-    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000));
-    int64_t i = 0;
     for (; i + 8 <= count; i += 8) {
         const __m256i texels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
         const __m256i alphas = _mm256_and_si256(texels, alphaMask);
