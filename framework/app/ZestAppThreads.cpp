@@ -5,6 +5,7 @@
 
 #include "framework/app/ZestAppBase.h"
 
+#include "framework/app/common/Assert.h"
 #include "framework/app/common/Debug.h"
 #include "framework/app/common/MainThread.h"
 #include "framework/directx/DDInterface.h"
@@ -64,7 +65,11 @@ void ZestAppBase::WaitForLoadingThread()
         // The loading thread may be waiting for a message box only this thread can show.
         if (IsMainThread())
             ShowRequestedPopups();
-        Win32::Sleep(20);
+        // Blocks on the thread's end for up to 20 ms before looking at the popups again:
+        // the loading thread has the processor meanwhile, and its end is seen at once.
+        // (Without a thread the loading ran inline and is done.)
+        ZEST_ASSERT(mLoadingThread != nullptr);
+        Win32::WaitForSingleObject(mLoadingThread, 20);
     }
     if (mLoadingThread != nullptr) {
         Win32::WaitForSingleObject(mLoadingThread, Win32::INFINITE);
