@@ -2,6 +2,7 @@
 
 #include "framework/directx/DDInterface.h"
 #include "framework/graphics/PictureArrays.h"
+#include "framework/resources/PixelBuffer.h"
 
 #include <algorithm>
 #include <memory>
@@ -221,7 +222,7 @@ void DDImage::DeleteDDSurface()
 
 void DDImage::DeleteExtraBuffers()
 {
-    FreeArray(mBits);
+    FreePixels(mBits);
     FreeArray(mNativeAlphaData);
     FreeArray(mRLAdditiveData);
     FreeArray(mRLAlphaData);
@@ -241,7 +242,9 @@ uint32_t* DDImage::GetBits()
     const size_t count = PixelCount(*this);
     // Pixels the surface does not have (a surface of another depth, or one smaller than the
     // image) stay transparent black.
-    mBits = new uint32_t[count + 1]();
+    mBits = NewPixels(count + 1, true);
+    if (mBits == nullptr)
+        throw std::bad_alloc();
     mBits[count] = kImageGuardWord;
     // A keyed surface keeps its transparent pixels as the key: they become transparent
     // again, so that the picture survives a round trip through the surface.
@@ -338,7 +341,7 @@ void DDImage::PurgeBits()
     }
     if (mWantDDSurface && GenerateDDSurface()) {
         // The surface is now the only copy of the picture.
-        FreeArray(mBits);
+        FreePixels(mBits);
         FreeArray(mColorIndices);
         FreeArray(mColorTable);
         return;
@@ -426,7 +429,7 @@ void DDImage::DeleteNativeData()
 
 void DDImage::Create(const int width, const int height)
 {
-    FreeArray(mBits);
+    FreePixels(mBits);
     mWidth = std::max(width, 0);
     mHeight = std::max(height, 0);
     BitsChanged();

@@ -2,6 +2,7 @@
 
 #include "framework/app/common/Assert.h"
 #include "framework/graphics/PictureArrays.h"
+#include "framework/resources/PixelBuffer.h"
 
 #include <algorithm>
 #include <array>
@@ -29,7 +30,9 @@ T* CopyArray(const T* source, const size_t count)
 // zeroed unless the caller fills them at once.
 uint32_t* NewPicture(const size_t pixelCount, const bool zeroed = true)
 {
-    uint32_t* const bits = zeroed ? new uint32_t[pixelCount + 1]() : new uint32_t[pixelCount + 1];
+    uint32_t* const bits = NewPixels(pixelCount + 1, zeroed);
+    if (bits == nullptr)
+        throw std::bad_alloc();
     bits[pixelCount] = kImageGuardWord;
     return bits;
 }
@@ -216,7 +219,7 @@ MemoryImage::MemoryImage(const MemoryImage& other)
         const uint32_t* const bits = source.GetBits();
         if (bits != nullptr)
             mBits = CopyPicture(bits, pixelCount);
-        FreeArray(source.mBits);
+        FreePixels(source.mBits);
     }
     mColorTable = CopyArray(other.mColorTable, kPaletteSize);
     mColorIndices = CopyArray(other.mColorIndices, pixelCount);
@@ -231,7 +234,7 @@ MemoryImage::~MemoryImage()
 {
     if (mApp != nullptr)
         mApp->UnregisterImage(this);
-    delete[] mBits;
+    FreePixels(mBits);
     delete[] mNativeAlphaData;
     delete[] mRLAlphaData;
     delete[] mRLAdditiveData;
@@ -304,7 +307,7 @@ void MemoryImage::PurgeBits()
     } else if (mTextureData == nullptr) {
         return;
     }
-    FreeArray(mBits);
+    FreePixels(mBits);
     if (mTextureData != nullptr)
         FreePalettisedForm(*this);
 }
@@ -403,7 +406,7 @@ void MemoryImage::SetBits(const uint32_t* bits, int width, int height, const boo
     FreePalettisedForm(*this);
     ClampSize(width, height);
     if (width != mWidth || height != mHeight || mBits == nullptr) {
-        FreeArray(mBits);
+        FreePixels(mBits);
         mWidth = width;
         mHeight = height;
         mBits = NewPicture(PixelCount(*this), bits == nullptr);
@@ -419,7 +422,7 @@ void MemoryImage::AdoptBits(uint32_t* const bits, const int width, const int hei
 {
     ZEST_ASSERT(bits != nullptr && bits != mBits && width > 0 && height > 0);
     FreePalettisedForm(*this);
-    FreeArray(mBits);
+    FreePixels(mBits);
     mWidth = width;
     mHeight = height;
     mBits = bits;
@@ -431,7 +434,7 @@ void MemoryImage::AdoptBits(uint32_t* const bits, const int width, const int hei
 
 void MemoryImage::Create(int width, int height)
 {
-    FreeArray(mBits);
+    FreePixels(mBits);
     ClampSize(width, height);
     mWidth = width;
     mHeight = height;
@@ -488,7 +491,7 @@ bool MemoryImage::Palletize()
         mWantPalletize = false;
         return false;
     }
-    FreeArray(mBits);
+    FreePixels(mBits);
     FreeArray(mNativeAlphaData);
     mWantPalletize = true;
     return true;

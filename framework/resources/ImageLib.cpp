@@ -2,6 +2,7 @@
 
 #include "framework/app/common/Debug.h"
 #include "framework/resources/PakFile.h"
+#include "framework/resources/PixelBuffer.h"
 
 #include <cstddef>
 #include <new>
@@ -80,7 +81,7 @@ size_t PixelCount(const Image& image)
 
 Image::~Image()
 {
-    delete[] mBits;
+    Zest::FreePixels(mBits);
 }
 
 uint32_t* Image::ReleaseBits()
@@ -96,8 +97,7 @@ std::unique_ptr<Image> CreateImage(const int64_t width, const int64_t height, co
         return nullptr;
     // The word past the last pixel is the taker's (see ReleaseBits).
     const size_t count = static_cast<size_t>(width * height) + 1;
-    uint32_t* const bits = initialPixels == InitialPixels::kTransparent ? new (std::nothrow) uint32_t[count]()
-                                                                        : new (std::nothrow) uint32_t[count];
+    uint32_t* const bits = Zest::NewPixels(count, initialPixels == InitialPixels::kTransparent);
     if (bits == nullptr)
         return nullptr;
     auto image = std::make_unique<Image>();

@@ -15,7 +15,7 @@ struct PakFileHandle;
 namespace ImageLib {
 
 // A decoded picture: mWidth x mHeight words 0xAARRGGBB (bytes B, G, R, A in memory), row
-// by row from the top. The picture owns mBits (allocated with new[]); code that lends a
+// by row from the top. The picture owns mBits (allocated by NewPixels); code that lends a
 // buffer to a writer fills the fields itself and sets mBits back to null before the
 // picture is destroyed.
 class Image {
@@ -28,7 +28,7 @@ public:
     int32_t GetWidth() const { return mWidth; }
     int32_t GetHeight() const { return mHeight; }
     uint32_t* GetBits() const { return mBits; }
-    // Hands the pixels over to the caller, who deletes them with delete[]; the picture keeps
+    // Hands the pixels over to the caller, who frees them with FreePixels; the picture keeps
     // its size and no pixels. A buffer from CreateImage has one word more than the picture
     // has pixels, so that a display image can take it over and keep its guard word there.
     uint32_t* ReleaseBits();

@@ -1,4 +1,5 @@
 #include "framework/graphics/MemoryImage.h"
+#include "framework/resources/PixelBuffer.h"
 
 #include "tests/framework/graphics/FakeApp.h"
 
@@ -200,7 +201,7 @@ TEST_F(MemoryImageState, AdoptedBitsBecomeThePictureWithTheGuardWord)
     SetPixels(image, 2, 1, {0xFF123456, 0xFF654321});
     ASSERT_TRUE(image.Palletize());
     const std::vector<uint32_t> pixels = {0x00000000, 0x80FFFFFF, 0xFF010203};
-    auto* const bits = new uint32_t[pixels.size() + 1];
+    uint32_t* const bits = Zest::NewPixels(pixels.size() + 1, false);
     std::copy(pixels.begin(), pixels.end(), bits);
     image.AdoptBits(bits, 3, 1, true);
     EXPECT_EQ(image.mBits, bits);
