@@ -1,8 +1,8 @@
 #include "framework/directx/DDImage.h"
 
+#include "framework/app/common/PixelBuffer.h"
 #include "framework/directx/DDInterface.h"
 #include "framework/graphics/PictureArrays.h"
-#include "framework/resources/PixelBuffer.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "framework/graphics/MemoryImage.h"
 
 #include "framework/app/common/Assert.h"
+#include "framework/app/common/PixelBuffer.h"
 #include "framework/graphics/PictureArrays.h"
-#include "framework/resources/PixelBuffer.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 #include "framework/resources/ImageLib.h"
 
 #include "framework/app/common/Debug.h"
+#include "framework/app/common/PixelBuffer.h"
 #include "framework/resources/PakFile.h"
-#include "framework/resources/PixelBuffer.h"
 
 #include <cstddef>
 #include <new>

@@ -1,5 +1,5 @@
 #include "framework/graphics/MemoryImage.h"
-#include "framework/resources/PixelBuffer.h"
+#include "framework/app/common/PixelBuffer.h"
 
 #include "tests/framework/graphics/FakeApp.h"
 
