@@ -5,6 +5,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <type_traits>
 #include <utility>
@@ -658,15 +659,40 @@ void DrawTriangle(const TriangleRecord& triangle, const RasterTarget& target, co
 
 // Texel rows. A triangle whose texture coordinates grow by exactly one texel per pixel to
 // the right (u) and per row down (v), and not at all the other way, maps texels one to one
-// onto pixels: an unturned, unscaled picture. Its interpolation is then exact (sums of
-// 16.16 numbers far from any limit), so every span's sample points step exactly one texel
-// along one texel row, and their offset from the pixel centres is the same all over the
-// triangle. Nearest sampling reads consecutive texels; so does bilinear sampling where the
-// sample points lie on texel centres to within its 8-bit weights, for then the texel
-// under each point weighs everything and comes out unchanged (a texel of alpha 0, which
-// blended bilinear sampling turns into 0, adds and blends nothing either way). Such a
-// triangle is drawn by reading its texels straight from the texture, clamped to the sample
-// area and written by the span routine's rules; any other one is refused.
+// onto pixels: an unturned, unscaled picture. So does one turned by quarter turns or
+// mirrored, whose coordinates step by one texel, up or down, along one of u and v per pixel
+// across and along the other per row down. Its interpolation is then exact (sums of 16.16
+// numbers far from any limit), so every span's sample points step exactly one texel at a
+// time, and their offset from the texel centres is the same all over the triangle. Nearest
+// sampling reads neighbouring texels; so does bilinear sampling where the sample points lie
+// on texel centres to within its 8-bit weights, for then the texel under each point weighs
+// everything and comes out unchanged (a texel of alpha 0, which blended bilinear sampling
+// turns into 0, adds and blends nothing either way). Such a triangle is drawn by reading its
+// texels straight from the texture, clamped to the sample area and written by the span
+// routine's rules: a row of texels at a time when unturned, a texel at a time otherwise. Any
+// other one is refused.
+
+// How the texel column and row step per pixel across and per row down, each by -1, 0 or 1.
+struct TexelSteps {
+    int64_t mColumnAcross = 0;
+    int64_t mColumnDown = 0;
+    int64_t mRowAcross = 0;
+    int64_t mRowDown = 0;
+
+    bool Unturned() const { return mColumnAcross == 1 && mColumnDown == 0 && mRowAcross == 0 && mRowDown == 1; }
+};
+
+// The steps of the eight ways of laying a picture one to one: unturned, mirrored either way
+// or both (a half turn), and turned a quarter either way, mirrored or not.
+constexpr std::array<TexelSteps, 8> kOneToOneSteps = {{{1, 0, 0, 1},
+                                                       {-1, 0, 0, 1},
+                                                       {1, 0, 0, -1},
+                                                       {-1, 0, 0, -1},
+                                                       {0, 1, 1, 0},
+                                                       {0, -1, 1, 0},
+                                                       {0, 1, -1, 0},
+                                                       {0, -1, -1, 0}}};
+
 template <uint32_t Index>
 bool DrawTexelRows(const TriangleRecord& triangle, const RasterTarget& target, const SpanTexture* texture,
                    const uint32_t color)
@@ -695,14 +721,35 @@ bool DrawTexelRows(const TriangleRecord& triangle, const RasterTarget& target, c
             return false;
         Interpolator u = setup.Plane(&FixedVertex::mU, 65536.0);
         Interpolator v = setup.Plane(&FixedVertex::mV, 65536.0);
-        if (!u.HasSlopes(1.0, 0.0) || !v.HasSlopes(0.0, 1.0))
+        const auto steps = std::find_if(kOneToOneSteps.begin(), kOneToOneSteps.end(), [&](const TexelSteps& way) {
+            return u.HasSlopes(static_cast<double>(way.mColumnAcross), static_cast<double>(way.mColumnDown)) &&
+                   v.HasSlopes(static_cast<double>(way.mRowAcross), static_cast<double>(way.mRowDown));
+        });
+        if (steps == kOneToOneSteps.end())
             return false;
-        // The sample point of pixel (x, y) is the one of pixel (0, 0) moved by (x, y) texels.
+        // The sample point of pixel (x, y) is the one of pixel (0, 0) moved by the steps.
         u.StartSpan(0, 0);
         v.StartSpan(0, 0);
         if constexpr (kLinear) {
             if (LocateBilinear(u.Fixed()).mWeight != 0 || LocateBilinear(v.Fixed()).mWeight != 0)
                 return false;
+        }
+        if (!steps->Unturned()) {
+            // Pixel (x, y) takes the texel stepped to from the one of pixel (0, 0), clamped
+            // to the sample area.
+            const int64_t column0 = u.Fixed() >> 32;
+            const int64_t row0 = v.Fixed() >> 32;
+            const auto walkRow = [&](Pixel* const row, const int64_t y, const int64_t first, const int64_t last) {
+                int64_t column = column0 + steps->mColumnAcross * first + steps->mColumnDown * y;
+                int64_t texelRow = row0 + steps->mRowAcross * first + steps->mRowDown * y;
+                for (int64_t x = first; x <= last; ++x) {
+                    PutPixel<Index>(row[x], Texel(*texture, column, texelRow), color, kTinted);
+                    column += steps->mColumnAcross;
+                    texelRow += steps->mRowAcross;
+                }
+            };
+            ForEachSpan<Pixel>(setup, target, walkRow);
+            return true;
         }
         // Pixel (x, y) takes the texel (x + columnShift, y + rowShift) of the sample area,
         // clamped to it.

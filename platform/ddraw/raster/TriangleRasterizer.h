@@ -134,11 +134,13 @@ void RasterizeTexturedPolygon(const Vertex* vertices, int count, const RasterSty
 void RasterizeTriangleSpans(uint32_t index, const TriangleRecord& triangle, const RasterTarget& target,
                             const SpanTexture* texture, uint32_t color);
 
-// Draws the triangle as RasterizeTriangleSpans draws it, pixel for pixel, but by copying
-// rows of texels where that routine samples every pixel: for a textured draw without vertex
-// colours whose texture coordinates step exactly one texel per pixel across and one per
-// row down, with the sample points where bilinear sampling gives the texel itself when it
-// is on. Returns false, having drawn nothing, for any other triangle or draw.
+// Draws the triangle as RasterizeTriangleSpans draws it, pixel for pixel, but by reading
+// texels straight from the texture where that routine samples every pixel: for a textured
+// draw without vertex colours that lays the texels one to one onto pixels (the texture
+// coordinates step exactly one texel per pixel across and per row down, unturned, turned by
+// quarter turns or mirrored), with the sample points where bilinear sampling gives the
+// texel itself when it is on. An unturned triangle is drawn by copying rows of texels.
+// Returns false, having drawn nothing, for any other triangle or draw.
 bool RasterizeTexelRows(uint32_t index, const TriangleRecord& triangle, const RasterTarget& target,
                         const SpanTexture* texture, uint32_t color);
 

@@ -2,8 +2,9 @@
 // one onto pixels may be drawn by copying rows of texels (RasterizeTexelRows) instead of
 // sampling every pixel (RasterizeTriangleSpans); both must give the same pixels to the bit.
 // Random quads and triangles, seeded, are drawn both ways on copies of one picture, in every
-// destination format and draw style, with texture coordinates running off the sample area,
-// edges outside the clip and positions below zero. Each case prints its seed when it fails.
+// destination format and draw style, unturned, mirrored and turned by quarter turns, with
+// texture coordinates running off the sample area, edges outside the clip and positions
+// below zero. Each case prints its seed when it fails.
 
 #include "platform/ddraw/raster/TriangleRasterizer.h"
 
@@ -36,6 +37,26 @@ constexpr int32_t kHalf = kOne / 2;
 
 // Within the tolerance of bilinear sampling's 8-bit weights: 1/256 of a texel.
 constexpr int32_t kWeightStep = kOne / 256;
+
+// How texels are laid onto pixels: the steps of the texel column and row per pixel across
+// and per row down.
+struct Way {
+    int32_t mColumnAcross = 1;
+    int32_t mColumnDown = 0;
+    int32_t mRowAcross = 0;
+    int32_t mRowDown = 1;
+};
+
+// Unturned, mirrored either way or both, and turned a quarter either way, mirrored or not.
+constexpr Way kWays[] = {{1, 0, 0, 1},  {-1, 0, 0, 1}, {1, 0, 0, -1}, {-1, 0, 0, -1},
+                         {0, 1, 1, 0},  {0, -1, 1, 0}, {0, 1, -1, 0}, {0, -1, -1, 0}};
+
+// The texel of an area (first, length) that a walk stepping by `step` starts from: its
+// first, or its last when the walk goes down.
+int32_t StartTexel(const int32_t first, const int32_t length, const int32_t step)
+{
+    return step < 0 ? first + length - 1 : first;
+}
 
 // A texture whose picture lies in a larger buffer, with rows a few texels longer than it.
 struct RowTexture {
@@ -185,6 +206,9 @@ public:
         return (alpha << 24) | colors[Between(0, 2)];
     }
 
+    // Unturned half the time, any other way of laying texels one to one otherwise.
+    Way AnyWay() { return OneIn(2) ? kWays[0] : kWays[Between(1, 7)]; }
+
     // A textured style (the texture is set when drawing) of any kind.
     RasterStyle Style()
     {
@@ -217,17 +241,18 @@ private:
     std::mt19937 mRandom;
 };
 
-// A vertex whose texture coordinates are its position plus the offset: texels map one to one
-// onto pixels.
-FixedVertex OneToOne(const int32_t x, const int32_t y, const int32_t offsetU, const int32_t offsetV)
+// A vertex whose texture coordinates are its position laid the given way plus the offset:
+// texels map one to one onto pixels.
+FixedVertex OneToOne(const int32_t x, const int32_t y, const Way& way, const int32_t offsetU, const int32_t offsetV)
 {
     FixedVertex vertex;
     vertex.mX = x;
     vertex.mY = y;
-    vertex.mU = int64_t{x} + offsetU;
-    vertex.mV = int64_t{y} + offsetV;
+    vertex.mU = int64_t{way.mColumnAcross} * x + int64_t{way.mColumnDown} * y + offsetU;
+    vertex.mV = int64_t{way.mRowAcross} * x + int64_t{way.mRowDown} * y + offsetV;
     return vertex;
 }
+
 
 std::string Describe(const DrawCase& drawCase)
 {
@@ -250,12 +275,12 @@ std::string Describe(const DrawCase& drawCase)
 // diagonal, each walked either way round, as quads reach the rasteriser from strips, fans
 // and lists.
 std::vector<TriangleRecord> Quad(CaseMaker& maker, const int32_t left, const int32_t top, const int32_t right,
-                                 const int32_t bottom, const int32_t offsetU, const int32_t offsetV)
+                                 const int32_t bottom, const Way& way, const int32_t offsetU, const int32_t offsetV)
 {
-    const FixedVertex topLeft = OneToOne(left, top, offsetU, offsetV);
-    const FixedVertex topRight = OneToOne(right, top, offsetU, offsetV);
-    const FixedVertex bottomLeft = OneToOne(left, bottom, offsetU, offsetV);
-    const FixedVertex bottomRight = OneToOne(right, bottom, offsetU, offsetV);
+    const FixedVertex topLeft = OneToOne(left, top, way, offsetU, offsetV);
+    const FixedVertex topRight = OneToOne(right, top, way, offsetU, offsetV);
+    const FixedVertex bottomLeft = OneToOne(left, bottom, way, offsetU, offsetV);
+    const FixedVertex bottomRight = OneToOne(right, bottom, way, offsetU, offsetV);
     std::vector<TriangleRecord> triangles{{{topLeft, topRight, bottomLeft}}, {{topRight, bottomRight, bottomLeft}}};
     if (maker.OneIn(2))
         triangles = {{{topLeft, topRight, bottomRight}}, {{topLeft, bottomRight, bottomLeft}}};
@@ -266,15 +291,16 @@ std::vector<TriangleRecord> Quad(CaseMaker& maker, const int32_t left, const int
     return triangles;
 }
 
-// A quad of a picture drawn unturned and unscaled: a blit's, with corners on the half-pixel
-// grid, or one between pixels, or a single triangle of any shape (as clipping cuts quads
-// into); anywhere around the picture.
+// A quad of a picture drawn unscaled, unturned or laid another one-to-one way: a blit's,
+// with corners on the half-pixel grid, or one between pixels, or a single triangle of any
+// shape (as clipping cuts quads into); anywhere around the picture.
 DrawCase OneToOneCase(CaseMaker& maker)
 {
     DrawCase drawCase;
     drawCase.mTexture = maker.Texture();
     drawCase.mPicture = maker.Picture();
     drawCase.mStyle = maker.Style();
+    const Way way = maker.AnyWay();
     // Bilinear sampling off texel centres mixes texels: those triangles are for the span
     // routine alone.
     const bool onCentre = drawCase.mStyle.mLinear ? !maker.OneIn(5) : maker.OneIn(2);
@@ -306,22 +332,29 @@ DrawCase OneToOneCase(CaseMaker& maker)
         right = std::max(left + kOne, clip.mX * kOne + kHalf) + length(30);
         bottom = std::max(top + kOne, clip.mY * kOne + kHalf) + length(20);
     }
-    // The first pixels drawn fall on the sample area's first texels, give or take a few.
-    const int32_t offsetU = maker.Offset(std::max(left >> 16, clip.mX), area.mX, onCentre);
-    const int32_t offsetV = maker.Offset(std::max(top >> 16, clip.mY), area.mY, onCentre);
+    // The first pixels drawn fall on the sample area's first texels of the walk, give or
+    // take a few.
+    const int32_t firstX = std::max(left >> 16, clip.mX);
+    const int32_t firstY = std::max(top >> 16, clip.mY);
+    const int32_t offsetU =
+        maker.Offset(way.mColumnAcross * firstX + way.mColumnDown * firstY,
+                     StartTexel(area.mX, area.mWidth, way.mColumnAcross + way.mColumnDown), onCentre);
+    const int32_t offsetV = maker.Offset(way.mRowAcross * firstX + way.mRowDown * firstY,
+                                         StartTexel(area.mY, area.mHeight, way.mRowAcross + way.mRowDown), onCentre);
     std::ostringstream text;
     if (shape == 2) {
         TriangleRecord triangle;
         for (int i = 0; i < 3; ++i) {
-            triangle.mVertices[i] = OneToOne(corners[i].first, corners[i].second, offsetU, offsetV);
+            triangle.mVertices[i] = OneToOne(corners[i].first, corners[i].second, way, offsetU, offsetV);
             text << (i == 0 ? "triangle (" : " (") << corners[i].first << "," << corners[i].second << ")";
         }
         drawCase.mTriangles = {triangle};
     } else {
-        drawCase.mTriangles = Quad(maker, left, top, right, bottom, offsetU, offsetV);
+        drawCase.mTriangles = Quad(maker, left, top, right, bottom, way, offsetU, offsetV);
         text << "quad " << left << ".." << right << " x " << top << ".." << bottom;
     }
-    text << " (16.16), texture offset " << offsetU << "," << offsetV;
+    text << " (16.16), texel steps " << way.mColumnAcross << "," << way.mColumnDown << " " << way.mRowAcross << ","
+         << way.mRowDown << ", texture offset " << offsetU << "," << offsetV;
     drawCase.mText = text.str();
     return drawCase;
 }
@@ -427,7 +460,7 @@ TEST(TexelRowsTest, OnlyTrianglesMappingTexelsOneToOneAreCopied)
         drawCase.mPicture = maker.Picture(DDraw::Raster::kFormat888, 16, 12, 0);
         drawCase.mStyle.mBlended = true;
         drawCase.mStyle.mLinear = true;
-        drawCase.mTriangles = Quad(maker, 3 * kOne - kHalf, 2 * kOne - kHalf, 15 * kOne - kHalf, 11 * kOne - kHalf,
+        drawCase.mTriangles = Quad(maker, 3 * kOne - kHalf, 2 * kOne - kHalf, 15 * kOne - kHalf, 11 * kOne - kHalf, Way{},
                                    -3 * kOne + kHalf, -2 * kOne + kHalf);
         return drawCase;
     };
@@ -472,11 +505,24 @@ TEST(TexelRowsTest, OnlyTrianglesMappingTexelsOneToOneAreCopied)
          [](DrawCase& drawCase) {
              MapTexels(drawCase, [](const int64_t x, const int64_t y) { return std::make_pair(y + kHalf, x + kHalf); });
          },
-         false},
+         true},
         {"mirrored",
+         [](DrawCase& drawCase) {
+             MapTexels(drawCase, [](const int64_t x, const int64_t y) {
+                 return std::make_pair(15 * kOne - kHalf - x, y - 2 * kOne + kHalf);
+             });
+         },
+         true},
+        {"mirrored with the sample points between texels",
          [](DrawCase& drawCase) {
              MapTexels(drawCase,
                        [](const int64_t x, const int64_t y) { return std::make_pair(16 * kOne - x, y + kHalf); });
+         },
+         false},
+        {"turned a quarter and a half texel per pixel down",
+         [](DrawCase& drawCase) {
+             MapTexels(drawCase,
+                       [](const int64_t x, const int64_t y) { return std::make_pair(y + y / 2 + kHalf, x + kHalf); });
          },
          false},
         {"vertex colours",
