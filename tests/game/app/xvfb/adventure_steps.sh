@@ -70,19 +70,21 @@ drag_over() {
 
 # The mean difference, 0 to 1, that laying the picture over the screenshot at a game
 # position makes: near 0 where the picture is shown there, whatever shows through its
-# transparent parts. Arguments: SHOT X Y PICTURE_FILE.
+# transparent parts. Arguments: SHOT X Y PICTURE_FILE (which may name a part of the file
+# as FILE[WxH+X+Y]). One process does it all, as the scenarios ask it hundreds of times:
+# the screenshot's area under the picture (the picture's pixels replaced by the shot's,
+# without alpha), the picture laid over that area and kept at 8 bits a channel as a file
+# would keep it, and the mean difference of the two.
 difference_over() {
-  local size
-  size=$(identify -format "%wx%h" "$4")
-  convert "$SHOTS/$1.png" -crop "$size+$(($2 + client_x))+$(($3 + client_y))" +repage "$WORK/under.png"
-  convert "$WORK/under.png" "$4" -composite "$WORK/over.png"
-  { compare -metric MAE "$WORK/under.png" "$WORK/over.png" null: 2>&1 || true; } | sed 's/.*(\(.*\))/\1/'
+  convert "$4" +repage \( +clone "$SHOTS/$1.png" -geometry "-$(($2 + client_x))-$(($3 + client_y))" \
+    -compose Src -composite -alpha off \) \( -clone 1 -clone 0 -compose Over -composite -depth 8 \) -delete 0 \
+    -metric MAE -compare -format "%[distortion]" info:
 }
 # True when a part (PX, PY, W, H) of one of the game's pictures is shown where it lies with
 # the picture's corner at the game position. Arguments: SHOT X Y PICTURE PX PY W H.
 shows_picture() {
-  convert "$pictures/$4" -crop "$7x$8+$5+$6" +repage "$WORK/part.png"
-  awk -v d="$(difference_over "$1" $(($2 + $5)) $(($3 + $6)) "$WORK/part.png")" 'BEGIN { exit !(d < 0.03) }'
+  awk -v d="$(difference_over "$1" $(($2 + $5)) $(($3 + $6)) "$pictures/$4[$7x$8+$5+$6]")" \
+    'BEGIN { exit !(d < 0.03) }'
 }
 
 # The best match, "difference x y", of an opaque part (PX, PY, W, H) of a picture inside an
