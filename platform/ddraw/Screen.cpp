@@ -5,7 +5,6 @@
 #include "platform/win32/WindowSystem.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -106,18 +105,11 @@ private:
         // pixels are read with a fixed size, as single loads rather than copies of a size
         // known only at run time.
         if (primary.format->IsXrgb8888())
-            return StoreRow(row, 4, left, right, out, [](const uint8_t* at) { return ReadPixel32(at) & 0x00FFFFFF; });
+            return StoreRow(row, 4, left, right, out, [](const uint8_t* at) { return ReadPixel(at, 4) & 0x00FFFFFF; });
         const int bytes = primary.format->BytesPerPixel();
         return StoreRow(row, bytes, left, right, out, [&primary, bytes](const uint8_t* at) {
             return primary.format->ToArgb(ReadPixel(at, bytes), primary.palette) & 0x00FFFFFF;
         });
-    }
-
-    static uint32_t ReadPixel32(const uint8_t* at)
-    {
-        uint32_t pixel = 0;
-        std::memcpy(&pixel, at, sizeof pixel);
-        return pixel;
     }
 
     // Stores read(pixel) of each pixel (bytes apart) from left to right - 1 in out.
