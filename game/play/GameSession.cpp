@@ -140,12 +140,13 @@ GameSession::GameSession(PlayHost& host, const int32_t continueFlag, const int32
     if (newGame) {
         // The profile holds the whole new game at once: a Continue before the first stage
         // is saved resumes this habitat's first stage on a fresh board, with nothing
-        // collected, not what an earlier game left behind.
+        // collected and only the carried counters, not what an earlier game left behind.
         profile->mHabitatName = mHabitat->mName;
         profile->mStage = mStage;
         profile->mStageIndex = mStage.mIndex;
         profile->mHabitatProgress = 0;
         profile->mScore = mScore;
+        profile->StoreStats(*mStats);
         profile->ClearBoard();
     } else {
         mHabitat->mCollectedGoals += profile->mHabitatProgress;

@@ -5,6 +5,7 @@
 // profiles.dat at once.
 
 #include "framework/widgets/WidgetManager.h"
+#include "game/model/GameStats.h"
 #include "game/model/PlayerProfile.h"
 #include "game/play/GameSession.h"
 #include "game/screens/AwardsScreen.h"
@@ -109,7 +110,7 @@ TEST_F(SessionLevelEndTest, TheNextHabitatStartsWithTheScoreTheFinishedOneEndedW
 
 // The window closed while the next habitat's world map is open: there is no board to save,
 // but profiles.dat holds the new game whole, with nothing of the finished habitat's board,
-// progress or score, so that a Continue starts it as it stands.
+// progress, score or per-game counters, so that a Continue starts it as it stands.
 TEST_F(SessionLevelEndTest, AWindowClosedOnTheNextHabitatsMapKeepsTheNewGameWhole)
 {
     ASSERT_NO_FATAL_FAILURE(StartIdleFirstLevel());
@@ -123,8 +124,19 @@ TEST_F(SessionLevelEndTest, AWindowClosedOnTheNextHabitatsMapKeepsTheNewGameWhol
     profile.mPlates.fill(2);
     profile.mPlateBonusFlags.fill(true);
     profile.mTiles[3].mCreatureName = "Jaguar";
+    // The finished habitat's counters, which its report stores in the profile: the next
+    // game carries the lifetime ones and starts its own from nothing.
+    GameStats& finished = *Session().mStats;
+    finished.mTilesTaken = 40;
+    finished.mLongestChain = 6;
+    finished.mPairsMatched = 5;
+    finished.mCollectorCombos = 2;
+    finished.mFaultlessMiniGames = 1;
 
     const int32_t carried = FinishLevel(1234);
+    ASSERT_EQ(profile.mStats.mTilesTaken, 40) << "the report stores the finished habitat's counters";
+    GameStats newGameStats;
+    newGameStats.CopyCarriedCounters(profile.mStats);
     ASSERT_NO_FATAL_FAILURE(ContinueToAwardsScreen());
     ASSERT_NO_FATAL_FAILURE(LeaveAwardsScreen());
     ASSERT_NE(mApp->mGameSession, nullptr);
@@ -148,6 +160,10 @@ TEST_F(SessionLevelEndTest, AWindowClosedOnTheNextHabitatsMapKeepsTheNewGameWhol
     }
     for (const bool flag : stored.mPlateBonusFlags)
         EXPECT_FALSE(flag);
+    // A Continue copies these back: the next report pays for the new game's play alone.
+    EXPECT_EQ(stored.mStats, newGameStats);
+    EXPECT_EQ(stored.mStats.mTilesTaken, 0);
+    EXPECT_EQ(stored.mStats.mChainsMade, 3);
 }
 
 TEST_F(SessionLevelEndTest, AfterTheLastHabitatTheMainMenuReturnsWithTheAdventureEndedOnDisk)
