@@ -175,6 +175,9 @@ public:
     virtual void AddCrashReportFields(std::map<std::string, std::string>& fields) {}
     // Orderly stop; safe more than once and from any thread.
     virtual void Shutdown();
+    // The display went away under the running program, which ends when this returns:
+    // stores what a close stores, and finishes a close under way.
+    static void StoreOnDisplayLost(void* app);
     // Command line.
     virtual void ParseCommandLine();
     virtual void ParseCommandLineText(const std::string& text);
@@ -627,8 +630,6 @@ private:
     static uint32_t LoadingThreadMain(void* app);
     static uint32_t CursorThreadMain(void* app);
     void RunCursorThread();
-    // The display went away under the running program: stores what a close stores.
-    static void StoreOnDisplayLost(void* app);
     void Confirm3DSetting();
     Win32::HCURSOR SystemCursorFor(int kind) const;
 

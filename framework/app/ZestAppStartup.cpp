@@ -415,9 +415,11 @@ void ZestAppBase::StoreOnDisplayLost(void* const context)
     auto* const app = static_cast<ZestAppBase*>(context);
     // A close under way has stored, or is storing, already. Once shut down, a failure is
     // written to the error log rather than shown: nothing can be shown any more.
-    if (app->mShutDown.exchange(true))
-        return;
-    app->OnShutdown();
+    if (!app->mShutDown.exchange(true))
+        app->OnShutdown();
+    // A close writes the settings after its last calls to the display, one of which may be
+    // the call that found it gone: they are written here whatever the close has done. A
+    // second write stores the same values.
     if (app->mSettingsLoaded)
         app->SaveSettings();
 }

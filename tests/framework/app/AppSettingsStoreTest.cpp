@@ -1,6 +1,7 @@
 // The settings store through the application: typed values under the product's key, and
 // the settings kept there between runs.
 
+#include "framework/app/common/MainThread.h"
 #include "platform/win32/Registry.h"
 #include "tests/framework/app/AppFixture.h"
 
@@ -374,6 +375,37 @@ TEST_F(AppSettingsStoreTest, InProgressMarksARunThatDidNotEndCleanly)
         app.SaveSettings();
         EXPECT_EQ(QueryStoredInteger(kKeyPath, "InProgress"), 0);
     }
+}
+
+// At a logout the close request comes first and the display ends right after it, in one of
+// the close's last calls to the display, after it has stored the game and before it writes
+// the settings. The process ends when the display's loss has been handled: the settings must
+// be written by then, and the run marked as ended cleanly.
+TEST_F(AppSettingsStoreTest, TheDisplayLostDuringACloseStillWritesTheSettings)
+{
+    class DisplayLostAfterStoreApp : public TestApp {
+    public:
+        void OnShutdown() override
+        {
+            TestApp::OnShutdown();
+            StoreOnDisplayLost(this);
+            mInProgressAtEnd = QueryStoredInteger(kKeyPath, "InProgress");
+            mMusicVolumeAtEnd = QueryStoredInteger(kKeyPath, "MusicVolume");
+        }
+
+        std::optional<int32_t> mInProgressAtEnd;
+        std::optional<int32_t> mMusicVolumeAtEnd;
+    };
+    Zest::SetMainThreadId(Win32::GetCurrentThreadId());
+    DisplayLostAfterStoreApp app;
+    app.mRegistryKeyName = kKeyName;
+    app.LoadSettings();
+    ASSERT_EQ(QueryStoredInteger(kKeyPath, "InProgress"), 1);
+    app.mMusicVolume = 0.3;
+    app.Shutdown();
+    EXPECT_EQ(app.mShutdownCalls, 1) << "the close's store is not run again";
+    EXPECT_EQ(app.mInProgressAtEnd, 0);
+    EXPECT_EQ(app.mMusicVolumeAtEnd, 30);
 }
 
 TEST_F(AppSettingsStoreTest, RegistryKeyTextReplacesTheKeyNameWhenSettingsLoad)
