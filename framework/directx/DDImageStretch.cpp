@@ -104,7 +104,8 @@ struct NativePalette {
 // The clipped destination and the 16.16 source positions of its first pixel and steps.
 // Only columns mFirst .. mLast of the area (counted from the side where the first source
 // column lands) and rows whose source row exists are drawn, so that nothing is read from
-// outside the source image.
+// outside the source image. Steps rounded up add up along a large enlargement and run past
+// the source area's last column and row: positions past them take them instead.
 struct StretchJob {
     Rect mArea;
     bool mMirror = false;
@@ -115,6 +116,8 @@ struct StretchJob {
     int64_t mFirst = 0;
     int64_t mLast = -1;
     int64_t mSourceHeight = 0;
+    int64_t mLastColumn = 0;
+    int64_t mLastRow = 0;
 };
 
 template <typename Pixel, typename Source, typename Form>
@@ -124,13 +127,13 @@ void DrawStretchedRows(const Surface& surface, const StretchJob& job, const Sour
     const int startColumn = job.mMirror ? job.mArea.mX + job.mArea.mWidth - 1 : job.mArea.mX;
     int64_t v = job.mV0;
     for (int i = 0; i < job.mArea.mHeight; ++i, v += job.mDv) {
-        const int64_t sourceRow = v >> 16;
+        const int64_t sourceRow = std::min(v >> 16, job.mLastRow);
         if (sourceRow < 0 || sourceRow >= job.mSourceHeight)
             continue;
         Pixel* const row = surface.Row<Pixel>(job.mArea.mY + i) + startColumn;
         int64_t u = job.mU0 + job.mFirst * job.mDu;
         for (int64_t k = job.mFirst; k <= job.mLast; ++k, u += job.mDu)
-            form(row[k * step], source.At(u >> 16, sourceRow));
+            form(row[k * step], source.At(std::min(u >> 16, job.mLastColumn), sourceRow));
     }
 }
 
@@ -155,8 +158,8 @@ void DrawStretched(const Surface& surface, const StretchJob& job, const Source& 
         DrawStretchedRows<Pixel>(surface, job, source, AddForm<true>{surface, tint});
 }
 
-// The steps k of 0 .. count - 1 at which (start + k x step) >> 16 names one of the
-// `limit` columns; step is not negative.
+// The steps k of 0 .. count - 1 at which (start + k x step) >> 16, taken no further than the
+// job's last column, names one of the `limit` columns; step is not negative.
 void ColumnsInSource(const int64_t start, const int64_t step, const int count, const int64_t limit,
                      StretchJob* const job)
 {
@@ -164,13 +167,17 @@ void ColumnsInSource(const int64_t start, const int64_t step, const int count, c
     const int64_t high = limit * 0x10000 - 1;
     job->mFirst = 0;
     job->mLast = count - 1;
-    if (step == 0) {
+    // An area wholly left of the image starts left of it, and is drawn nowhere.
+    if (step == 0 || job->mLastColumn < low) {
         if (start < low || start > high)
             job->mLast = -1;
         return;
     }
     if (start < low)
         job->mFirst = (low - start + step - 1) / step;
+    // An area that ends inside the image keeps its columns up to the area's edge.
+    if (job->mLastColumn < limit)
+        return;
     job->mLast = high < start ? -1 : std::min<int64_t>(job->mLast, (high - start) / step);
 }
 
@@ -201,6 +208,8 @@ void SurfaceStretch(DDImage& image, Image* const src, const Rect& area, const Do
     job.mDu = static_cast<int64_t>(std::ceil(from.mWidth * 65536.0 / area.mWidth));
     job.mDv = static_cast<int64_t>(std::ceil(from.mHeight * 65536.0 / area.mHeight));
     job.mSourceHeight = source->mHeight;
+    job.mLastColumn = static_cast<int64_t>(std::ceil(from.mX + from.mWidth)) - 1;
+    job.mLastRow = static_cast<int64_t>(std::ceil(from.mY + from.mHeight)) - 1;
     ColumnsInSource(job.mU0, job.mDu, area.mWidth, source->mWidth, &job);
     // A failed lock draws nothing and leaves the memory copies alone.
     bool locked = false;

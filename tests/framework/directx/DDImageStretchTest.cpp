@@ -105,6 +105,58 @@ TEST_F(DDImageStretchTest, NearestPixelStretchesShrinksAndMirrors)
     }
 }
 
+TEST_F(DDImageStretchTest, LargeEnlargementsTakeOnlyTheSourceRectangle)
+{
+    // Small source rectangles of the 4 x 4 source stretched to 500 x 500: each destination
+    // pixel takes the source pixel at its exact position, never one past the rectangle,
+    // though the steps are rounded up over 500 pixels; the rectangle at the picture's edge
+    // leaves no pixel undrawn, and one off the picture draws nothing.
+    constexpr int kSize = 500;
+    const struct {
+        const char* name;
+        bool mirror;
+        Rect srcRect;
+    } cases[] = {
+        {"one pixel inside the picture", false, Rect(1, 1, 1, 1)},
+        {"one pixel at the picture's corner", false, Rect(3, 3, 1, 1)},
+        {"two by two inside the picture", false, Rect(1, 1, 2, 2)},
+        {"one pixel inside the picture, mirrored", true, Rect(1, 1, 1, 1)},
+        {"two by two at the picture's corner, mirrored", true, Rect(2, 2, 2, 2)},
+        {"one pixel left of the picture", false, Rect(-1, 1, 1, 1)},
+    };
+    for (const DesktopFormat& format : {kFormat888, kFormat565}) {
+        InitDisplay(format);
+        const auto source = MakeImage<MemoryImage>(Source4x4(), 4, 4);
+        const std::map<char, uint32_t> drawn = Drawn(format, 0x1234);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (format.bits == 32 ? " on 8-8-8" : " on 5-6-5"));
+            const auto dest = MakeSurfaceImage(kSize, kSize, 0x1234);
+            const Rect whole(0, 0, kSize, kSize);
+            if (c.mirror)
+                dest->StretchBltMirror(source.get(), whole, c.srcRect, whole, Color::White, kNormal, true);
+            else
+                dest->StretchBlt(source.get(), whole, c.srcRect, whole, Color::White, kNormal, true);
+            const std::vector<uint32_t> pixels = SurfacePixels(*dest);
+            ASSERT_EQ(pixels.size(), static_cast<size_t>(kSize) * kSize);
+            int wrong = 0;
+            for (int y = 0; y < kSize; ++y) {
+                for (int x = 0; x < kSize; ++x) {
+                    const int across = c.mirror ? kSize - 1 - x : x;
+                    const int column = c.srcRect.mX + across * c.srcRect.mWidth / kSize;
+                    const int row = c.srcRect.mY + y * c.srcRect.mHeight / kSize;
+                    const bool inside = column >= 0 && column < 4 && row >= 0 && row < 4;
+                    const uint32_t expected = drawn.at(inside ? static_cast<char>('a' + row * 4 + column) : '.');
+                    const uint32_t pixel = pixels[static_cast<size_t>(y) * kSize + x];
+                    if (pixel != expected && wrong++ == 0)
+                        ADD_FAILURE() << "at " << x << ", " << y << ": " << std::hex << pixel << " instead of "
+                                      << expected;
+                }
+            }
+            EXPECT_EQ(wrong, 0) << "pixels other than the exact one";
+        }
+    }
+}
+
 TEST_F(DDImageStretchTest, FormsCombineTheNativePixelWithTheDestination)
 {
     // Source pixel (0x80, 0x40, 0x20) over grey 0x30 (6, 12, 6 in 5-6-5); its native form is
