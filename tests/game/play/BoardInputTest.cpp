@@ -397,9 +397,17 @@ TEST_F(BoardInputTest, AStoryPageHoldsBackEveryPressWhileTheTipsAreOn)
         EXPECT_EQ(Board().mChain.empty(), c.mCancels);
         EXPECT_EQ(Session().mItemArmed, !c.mCancels);
         EXPECT_EQ(HintedTiles().empty(), c.mCancels);
+        // A left press that gets through on a free tile away from the chain shows the
+        // pointer over that tile, holds it and lets the armed item go; held back, it leaves
+        // all three as they were.
+        BoardTile* const target = Board().GetTile(4, 4);
+        ASSERT_FALSE(target->mIsOver);
         Press({4, 4});
-        EXPECT_EQ(Board().mPressedTile == Board().GetTile(3, 1), !c.mCancels) << "a left press moved the held tile";
+        EXPECT_EQ(target->mIsOver, c.mCancels) << "the left press reached the tile";
+        EXPECT_EQ(Board().mPressedTile, c.mCancels ? target : Board().GetTile(3, 1)) << "the held tile";
+        EXPECT_EQ(Session().mItemArmed, !c.mCancels) << "the armed item after the left press";
 
+        target->mIsOver = false;
         if (c.mStoryOpen)
             mApp->RemoveStoryScreens();
         Board().ClearSelection();
