@@ -176,7 +176,8 @@ public:
     // Orderly stop; safe more than once and from any thread.
     virtual void Shutdown();
     // The display went away under the running program, which ends when this returns:
-    // stores what a close stores, and finishes a close under way.
+    // stores what a close stores, and writes the settings that a close under way may not
+    // have reached.
     static void StoreOnDisplayLost(void* app);
     // Command line.
     virtual void ParseCommandLine();

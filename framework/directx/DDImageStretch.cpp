@@ -167,8 +167,12 @@ void ColumnsInSource(const int64_t start, const int64_t step, const int count, c
     const int64_t high = limit * 0x10000 - 1;
     job->mFirst = 0;
     job->mLast = count - 1;
-    // An area wholly left of the image starts left of it, and is drawn nowhere.
-    if (step == 0 || job->mLastColumn < low) {
+    // An area wholly left of the image is drawn nowhere.
+    if (job->mLastColumn < low) {
+        job->mLast = -1;
+        return;
+    }
+    if (step == 0) {
         if (start < low || start > high)
             job->mLast = -1;
         return;
@@ -179,6 +183,14 @@ void ColumnsInSource(const int64_t start, const int64_t step, const int count, c
     if (job->mLastColumn < limit)
         return;
     job->mLast = high < start ? -1 : std::min<int64_t>(job->mLast, (high - start) / step);
+}
+
+// The last whole pixel that a source area from `start` over `length` pixels reaches; an end
+// that floating-point noise puts a hair past a pixel edge does not take in the next pixel.
+int64_t LastPixel(const double start, const double length)
+{
+    constexpr double kNoise = 1e-9;
+    return static_cast<int64_t>(std::ceil(start + length - kNoise)) - 1;
 }
 
 // The nearest-pixel stretch of the source area `from` onto `area` of the image's locked
@@ -208,8 +220,8 @@ void SurfaceStretch(DDImage& image, Image* const src, const Rect& area, const Do
     job.mDu = static_cast<int64_t>(std::ceil(from.mWidth * 65536.0 / area.mWidth));
     job.mDv = static_cast<int64_t>(std::ceil(from.mHeight * 65536.0 / area.mHeight));
     job.mSourceHeight = source->mHeight;
-    job.mLastColumn = static_cast<int64_t>(std::ceil(from.mX + from.mWidth)) - 1;
-    job.mLastRow = static_cast<int64_t>(std::ceil(from.mY + from.mHeight)) - 1;
+    job.mLastColumn = LastPixel(from.mX, from.mWidth);
+    job.mLastRow = LastPixel(from.mY, from.mHeight);
     ColumnsInSource(job.mU0, job.mDu, area.mWidth, source->mWidth, &job);
     // A failed lock draws nothing and leaves the memory copies alone.
     bool locked = false;

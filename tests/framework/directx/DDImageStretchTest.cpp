@@ -107,15 +107,19 @@ TEST_F(DDImageStretchTest, NearestPixelStretchesShrinksAndMirrors)
 
 TEST_F(DDImageStretchTest, LargeEnlargementsTakeOnlyTheSourceRectangle)
 {
-    // Small source rectangles of the 4 x 4 source stretched to 500 x 500: each destination
-    // pixel takes the source pixel at its exact position, never one past the rectangle,
-    // though the steps are rounded up over 500 pixels; the rectangle at the picture's edge
-    // leaves no pixel undrawn, and one off the picture draws nothing.
+    // Source rectangles of one or two pixels of the 4 x 4 source stretched to 500 x 500,
+    // where the steps rounded up run past the rectangle's last column and row: each
+    // destination pixel takes the source pixel at its exact position, never one past the
+    // rectangle. The rectangle at the picture's edge leaves no pixel undrawn, and one off
+    // the picture draws nothing, even where the clip leaves a hair of it 70000 pixels wide.
     constexpr int kSize = 500;
+    constexpr int kFar = 70000;
+    const Rect whole(0, 0, kSize, kSize);
     const struct {
         const char* name;
         bool mirror;
         Rect srcRect;
+        Rect destRect = Rect(0, 0, kSize, kSize);
     } cases[] = {
         {"one pixel inside the picture", false, Rect(1, 1, 1, 1)},
         {"one pixel at the picture's corner", false, Rect(3, 3, 1, 1)},
@@ -123,6 +127,8 @@ TEST_F(DDImageStretchTest, LargeEnlargementsTakeOnlyTheSourceRectangle)
         {"one pixel inside the picture, mirrored", true, Rect(1, 1, 1, 1)},
         {"two by two at the picture's corner, mirrored", true, Rect(2, 2, 2, 2)},
         {"one pixel left of the picture", false, Rect(-1, 1, 1, 1)},
+        {"one pixel left of the picture, its last hair shown", false, Rect(-1, 0, 1, 1),
+         Rect(1 - kFar, 0, kFar, kSize)},
     };
     for (const DesktopFormat& format : {kFormat888, kFormat565}) {
         InitDisplay(format);
@@ -131,20 +137,20 @@ TEST_F(DDImageStretchTest, LargeEnlargementsTakeOnlyTheSourceRectangle)
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (format.bits == 32 ? " on 8-8-8" : " on 5-6-5"));
             const auto dest = MakeSurfaceImage(kSize, kSize, 0x1234);
-            const Rect whole(0, 0, kSize, kSize);
             if (c.mirror)
-                dest->StretchBltMirror(source.get(), whole, c.srcRect, whole, Color::White, kNormal, true);
+                dest->StretchBltMirror(source.get(), c.destRect, c.srcRect, whole, Color::White, kNormal, true);
             else
-                dest->StretchBlt(source.get(), whole, c.srcRect, whole, Color::White, kNormal, true);
+                dest->StretchBlt(source.get(), c.destRect, c.srcRect, whole, Color::White, kNormal, true);
             const std::vector<uint32_t> pixels = SurfacePixels(*dest);
             ASSERT_EQ(pixels.size(), static_cast<size_t>(kSize) * kSize);
             int wrong = 0;
             for (int y = 0; y < kSize; ++y) {
                 for (int x = 0; x < kSize; ++x) {
-                    const int across = c.mirror ? kSize - 1 - x : x;
-                    const int column = c.srcRect.mX + across * c.srcRect.mWidth / kSize;
-                    const int row = c.srcRect.mY + y * c.srcRect.mHeight / kSize;
-                    const bool inside = column >= 0 && column < 4 && row >= 0 && row < 4;
+                    const int inX = x - c.destRect.mX;
+                    const int across = c.mirror ? c.destRect.mWidth - 1 - inX : inX;
+                    const int column = c.srcRect.mX + across * c.srcRect.mWidth / c.destRect.mWidth;
+                    const int row = c.srcRect.mY + (y - c.destRect.mY) * c.srcRect.mHeight / c.destRect.mHeight;
+                    const bool inside = c.destRect.Contains(x, y) && column >= 0 && column < 4 && row >= 0 && row < 4;
                     const uint32_t expected = drawn.at(inside ? static_cast<char>('a' + row * 4 + column) : '.');
                     const uint32_t pixel = pixels[static_cast<size_t>(y) * kSize + x];
                     if (pixel != expected && wrong++ == 0)

@@ -398,8 +398,8 @@ TEST_F(BoardInputTest, AStoryPageHoldsBackEveryPressWhileTheTipsAreOn)
         EXPECT_EQ(Session().mItemArmed, !c.mCancels);
         EXPECT_EQ(HintedTiles().empty(), c.mCancels);
         // A left press that gets through on a free tile away from the chain shows the
-        // pointer over that tile, holds it and lets the armed item go; held back, it leaves
-        // all three as they were.
+        // pointer over that tile and holds it (and would let an armed item go); held back,
+        // it leaves the tile, the held tile and the armed item as they were.
         BoardTile* const target = Board().GetTile(4, 4);
         ASSERT_FALSE(target->mIsOver);
         Press({4, 4});
