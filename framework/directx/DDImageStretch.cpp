@@ -185,14 +185,6 @@ void ColumnsInSource(const int64_t start, const int64_t step, const int count, c
     job->mLast = high < start ? -1 : std::min<int64_t>(job->mLast, (high - start) / step);
 }
 
-// The last whole pixel that a source area from `start` over `length` pixels reaches; an end
-// that floating-point noise puts a hair past a pixel edge does not take in the next pixel.
-int64_t LastPixel(const double start, const double length)
-{
-    constexpr double kNoise = 1e-9;
-    return static_cast<int64_t>(std::ceil(start + length - kNoise)) - 1;
-}
-
 // The nearest-pixel stretch of the source area `from` onto `area` of the image's locked
 // surface; mirrored, the first source column lands in the area's rightmost column.
 void SurfaceStretch(DDImage& image, Image* const src, const Rect& area, const DoubleRect& from, const Color& color,
@@ -220,8 +212,8 @@ void SurfaceStretch(DDImage& image, Image* const src, const Rect& area, const Do
     job.mDu = static_cast<int64_t>(std::ceil(from.mWidth * 65536.0 / area.mWidth));
     job.mDv = static_cast<int64_t>(std::ceil(from.mHeight * 65536.0 / area.mHeight));
     job.mSourceHeight = source->mHeight;
-    job.mLastColumn = LastPixel(from.mX, from.mWidth);
-    job.mLastRow = LastPixel(from.mY, from.mHeight);
+    job.mLastColumn = static_cast<int64_t>(MemoryImage::StretchAreaEnd(from.mX, from.mWidth)) - 1;
+    job.mLastRow = static_cast<int64_t>(MemoryImage::StretchAreaEnd(from.mY, from.mHeight)) - 1;
     ColumnsInSource(job.mU0, job.mDu, area.mWidth, source->mWidth, &job);
     // A failed lock draws nothing and leaves the memory copies alone.
     bool locked = false;

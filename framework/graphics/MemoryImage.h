@@ -97,6 +97,10 @@ public:
                                      DoubleRect* srcArea);
     static bool StretchBltMirrorClipHelper(const Rect& srcRect, const Rect& clip, const Rect& destRect,
                                            Rect* clippedDest, DoubleRect* srcArea);
+    // Where the whole pixels under a stretch's source area [start, start + length) of one
+    // axis end (the index past the last one): an end that floating-point noise puts a hair
+    // past a pixel edge does not take in the next pixel, which lies outside the area.
+    static double StretchAreaEnd(double start, double length);
 
     uint32_t* mBits = nullptr;
     int32_t mBitsChangedCount = 0;

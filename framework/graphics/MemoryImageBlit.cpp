@@ -412,11 +412,8 @@ struct PixelSpan {
 
 PixelSpan CoveredPixels(const double start, const double length, const int limit)
 {
-    // An end that floating-point noise puts a hair past a pixel edge does not take in the
-    // next pixel, which lies outside the source rectangle.
-    constexpr double kNoise = 1e-9;
     const double first = std::max(std::floor(start), 0.0);
-    const double end = std::min(std::ceil(start + length - kNoise), static_cast<double>(limit));
+    const double end = std::min(MemoryImage::StretchAreaEnd(start, length), static_cast<double>(limit));
     if (!(end > first))
         return {};
     return {static_cast<int>(first), static_cast<int>(end - first)};
@@ -737,6 +734,12 @@ bool MemoryImage::StretchBltClipHelper(const Rect& srcRect, const Rect& clip, co
                           srcRect.mWidth + (clippedDest->mWidth - destRect.mWidth) * sx,
                           srcRect.mHeight + (clippedDest->mHeight - destRect.mHeight) * sy);
     return srcArea->mWidth > 0 && srcArea->mHeight > 0;
+}
+
+double MemoryImage::StretchAreaEnd(const double start, const double length)
+{
+    constexpr double kNoise = 1e-9;
+    return std::ceil(start + length - kNoise);
 }
 
 bool MemoryImage::StretchBltMirrorClipHelper(const Rect& srcRect, const Rect& clip, const Rect& destRect,
