@@ -168,7 +168,7 @@ void ColumnsInSource(const int64_t start, const int64_t step, const int count, c
     job->mFirst = 0;
     job->mLast = count - 1;
     // An area wholly left of the image is drawn nowhere.
-    if (job->mLastColumn < low) {
+    if (job->mLastColumn < 0) {
         job->mLast = -1;
         return;
     }
