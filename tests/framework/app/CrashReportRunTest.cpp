@@ -521,10 +521,16 @@ TEST_F(CrashReportWindowTest, SentReportCarriesTheWordsTheReportAndTheAttachment
     const std::string attachment("demo\0\r\nbytes", 12);
     WriteFile(mFolder.Path() / "crashed.dmo", attachment);
     mArgs.mAttachmentPath = (mFolder.Path() / "crashed.dmo").string();
-    Tests::LoopbackServer server(kOkReply, ExpectedRequest(kServerPattern, true, attachment).size());
+    // The reply waits until the progress page has been drawn: a reply that came first would
+    // end the run before the page's size was seen.
+    Tests::LoopbackServer server(kOkReply, ExpectedRequest(kServerPattern, true, attachment).size(), true);
     ASSERT_EQ(ServerOf(server).size(), kServerPattern.size());
     ScriptedReportWindow window(mArgs, ServerOf(server));
     ScriptSending(window);
+    window.mScripts[CrashReportPage::Kind::Progress] = [&server](const CrashReportPage&) {
+        server.ReleaseReply();
+        return Script{};
+    };
 
     EXPECT_EQ(window.Run(kTitle, kReport), Ending::Sent);
 
